@@ -1,0 +1,5 @@
+// Umbrella header of the QaGeoCvt64 library.
+#pragma once
+
+#include <qageocvt/QaDiagnostics.h>
+#include <qageocvt/QaGeoCvt.h>

@@ -1,0 +1,71 @@
+// CLambert2SP: the ellipsoidal Lambert conformal conic with two standard
+// parallels (EPSG method 9802), computed by turning the two-parallel definition
+// into the equivalent one-parallel one (latitude of origin φ₀' = asin n, scale
+// factor k₀', false northing FN') and running CLambert1SP (Snyder 1987, eqs.
+// 15-8 to 15-10; EPSG Guidance Note 7-2, §3.2.1.1). The standard parallels are in
+// degrees at this interface; all other angles in radians, lengths in metres.
+//
+// The one-parallel set-up is fixed with the parameters; a set-up that the base
+// rejects is remembered and every conversion returns its bits, translated into
+// this class's Status.
+#pragma once
+
+#include "geocvt/Lambert1SP.h"
+
+namespace qageocvt {
+
+class CLambert2SP : public CLambert1SP {
+ public:
+  enum Status : int {
+    kLatitudeRange = 0x0001,
+    kLongitudeRange = 0x0002,
+    kEastingRange = 0x0004,
+    kNorthingRange = 0x0008,     // northing outside FN' ± ΔN, or no settled latitude
+    kFirstParallel = 0x0010,
+    kSecondParallel = 0x0020,
+    kOriginLatitude = 0x0040,
+    kCentralMeridian = 0x0080,
+    kSemiMajor = 0x0100,
+    kFlattening = 0x0200,
+    kOppositeParallels = 0x0400,  // P₁ = -P₂
+    kBothParallelsZero = 0x0800,
+    kScaleFactor = 0x1000,
+  };
+
+  // WGS84, parallels 40° and 50°, origin 45°, central meridian 0.
+  CLambert2SP();
+
+  int SetPrjPar(double a, double f, double lat0, double lon0, double stdPar1Deg,
+                double stdPar2Deg, double falseEasting, double falseNorthing);
+  void GetPrjPar(double* a, double* f, double* lat0, double* lon0, double* stdPar1Deg,
+                 double* stdPar2Deg, double* falseEasting, double* falseNorthing) const;
+  int BL2Prj(double lat, double lon, double* easting, double* northing) const;
+  int Prj2BL(double easting, double northing, double* lat, double* lon) const;
+
+  // The equivalent one-parallel set.
+  double equivalentOriginLatitude() const { return m_equivLat0; }
+  double equivalentScale() const { return m_equivScale; }
+  double equivalentFalseNorthing() const { return m_equivFalseNorthing; }
+
+ private:
+  static int translateBaseStatus(int baseStatus);
+
+  double m_a = 6378137.0;
+  double m_f = 0.0033528106647474805;
+  double m_e = 0.081819190842621;
+  double m_halfE = 0.040909595421311;
+  double m_equivLat0 = 0.78669154042193;
+  double m_equivScale = 0.99620424745181;
+  double m_equivFalseNorthing = 8204.2214438468;
+  double m_stdPar1 = 0;
+  double m_stdPar2 = 0;
+  double m_lat0 = 0;
+  double m_lon0 = 0;
+  double m_falseNorthing = 0;
+  double m_falseEasting = 0;
+  double m_eastingRange = 400000000;
+  double m_northingRange = 400000000;
+  int m_setupStatus = 0;  // translated status of the one-parallel set-up
+};
+
+}  // namespace qageocvt

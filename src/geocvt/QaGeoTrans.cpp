@@ -1,0 +1,220 @@
+#include "geocvt/QaGeoTrans.h"
+
+#include <cmath>
+
+namespace qageocvt {
+namespace {
+
+struct SinCos2k {  // sin 2kφ for k = 1..4 by the double-angle recurrence
+  double s2, s4, s6, s8;
+};
+
+SinCos2k evenSines(double s, double c) {
+  const double s2 = 2 * s * c;
+  const double c2 = (c - s) * (c + s);
+  const double s4 = 2 * s2 * c2;
+  const double c4 = (c2 - s2) * (c2 + s2);
+  return {s2, s4, s4 * c2 + c4 * s2, 2 * s4 * c4};
+}
+
+}  // namespace
+
+// Meridian arc from the equator (Helmert's series in n, as in Snyder 1987, eq. 3-21
+// rearranged): M = A'φ - B' sin 2φ + C' sin 4φ - D' sin 6φ + E' sin 8φ.
+double CQaGeoTrans::meridianArc(double lat) const {
+  const SinCos2k k = evenSines(std::sin(lat), std::cos(lat));
+  return m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
+}
+
+void CQaGeoTrans::arcAndRadius(double lat, double* arc, double* radius) const {
+  const double s = std::sin(lat);
+  const double c = std::cos(lat);
+  const SinCos2k k = evenSines(s, c);
+  *arc = m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
+  const double w = std::sqrt(1 - m_e2 * s * s);
+  *radius = m_a * (1 - m_e2) / (w * w * w);
+}
+
+int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
+                           double falseNorthing, double scale) {
+  int status = 0;
+  if (lat0 < -kHalfPi || lat0 > kHalfPi) status |= kOriginLatitude;
+  if (lon0 < -kPi || lon0 > kTwoPi) status |= kCentralMeridian;
+  if (a <= 0) status |= kSemiMajor;
+  if (b <= 0) status |= kSemiMinor;
+  if (b > a) status |= kMinorAboveMajor;
+  if (scale < 0.3 || scale > 3) status |= kScaleFactor;
+  if (status) return status;
+
+  m_a = a;
+  m_b = b;
+  m_lat0 = m_lon0 = m_falseNorthing = m_falseEasting = 0;
+  m_scale = 1;
+  m_arcAtOrigin = 0;
+  m_e2 = (a * a - b * b) / (a * a);
+  m_ep2 = (a * a - b * b) / (b * b);
+
+  const double n = (a - b) / (a + b);
+  const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
+  m_arcA = a * (1 - n + 5.0 / 4.0 * (n2 - n3) + 81.0 / 64.0 * (n4 - n5));
+  m_arcB = 3 * a / 2 * (n - n2 + 7.0 / 8.0 * (n3 - n4) + 55.0 / 64.0 * n5);
+  m_arcC = 15 * a / 16 * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
+  m_arcD = 35 * a / 48 * (n3 - n4 + 11.0 / 16.0 * n5);
+  m_arcE = 315 * a / 512 * (n4 - n5);
+
+  // The accepted ranges: the northing of the pole and the easting of the equator
+  // 90° from the meridian, with no offsets.
+  double easting = 0, northing = 0;
+  BL2Prj(kHalfPi, kHalfPi, &easting, &northing);
+  m_northingRange = northing;
+  BL2Prj(0, kHalfPi, &easting, &northing);
+  m_eastingRange = easting;
+
+  if (lon0 > kPi) lon0 -= kTwoPi;
+  m_lat0 = lat0;
+  m_lon0 = lon0;
+  m_falseNorthing = falseNorthing;
+  m_falseEasting = falseEasting;
+  m_scale = scale;
+  m_arcAtOrigin = meridianArc(lat0);
+  return 0;
+}
+
+void CQaGeoTrans::GetPrjPar(double* a, double* b, double* lat0, double* lon0,
+                            double* falseEasting, double* falseNorthing, double* scale) const {
+  *a = m_a;
+  *b = m_b;
+  *lat0 = m_lat0;
+  *lon0 = m_lon0;
+  *falseEasting = m_falseEasting;
+  *falseNorthing = m_falseNorthing;
+  *scale = m_scale;
+}
+
+int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northing) const {
+  int status = 0;
+  if (lat < -kHalfPi || lat > kHalfPi) status |= kLatitudeRange;
+  if (lon > kPi) lon -= kTwoPi;
+  if (lon < m_lon0 - kHalfPi || lon > m_lon0 + kHalfPi) {
+    // Compare once more with both longitudes in [0, 2π).
+    const double movedLon = lon < 0 ? lon + kTwoPi : lon;
+    const double movedLon0 = m_lon0 < 0 ? m_lon0 + kTwoPi : m_lon0;
+    if (movedLon < movedLon0 - kHalfPi || movedLon > movedLon0 + kHalfPi) status |= kLongitudeRange;
+  }
+  if (status) return status;
+
+  double dl = lon - m_lon0;
+  if (std::fabs(dl) > kSeriesLimit) status |= kBeyondNineDegrees;
+  if (dl > kPi) dl -= kTwoPi;
+  if (dl < -kPi) dl += kTwoPi;
+  if (std::fabs(dl) < 2e-10) dl = 0;
+
+  const double s = std::sin(lat);
+  const double c = std::cos(lat);
+  const double t = s / c;
+  const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+  const double eta = m_ep2 * c * c;
+  const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
+  const double N = m_a / std::sqrt(1 - m_e2 * s * s);
+  const double c2 = c * c;
+  const double Nck = N * c * m_scale;  // N·c·k₀
+  const double dl2 = dl * dl;
+
+  const SinCos2k k = evenSines(s, c);
+  const double arc =
+      m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
+
+  // Thomas 1952, the TM northing series to Δλ⁸.
+  const double n2 = Nck * s / 2;
+  const double n4 = Nck * s * c2 * (5 - t2 + 9 * eta + 4 * eta2) / 24;
+  const double n6 = Nck * s * c2 * c2 *
+                    (61 - 58 * t2 + t4 + 270 * eta - 330 * t2 * eta + 445 * eta2 + 324 * eta3 -
+                     680 * t2 * eta2 + 88 * eta4 - 600 * t2 * eta3 - 192 * t2 * eta4) /
+                    720;
+  const double n8 = Nck * s * c2 * c2 * c2 * (1385 - 3111 * t2 + 543 * t4 - t6) / 40320;
+  *northing = m_falseNorthing + m_scale * (arc - m_arcAtOrigin) +
+              dl2 * (n2 + dl2 * (n4 + dl2 * (n6 + dl2 * n8)));
+
+  // Thomas 1952, the TM easting series to Δλ⁷.
+  const double e3 = Nck * c2 * (1 - t2 + eta) / 6;
+  const double e5 = Nck * c2 * c2 *
+                    (5 - 18 * t2 + t4 + 14 * eta - 58 * t2 * eta + 13 * eta2 + 4 * eta3 -
+                     64 * t2 * eta2 - 24 * t2 * eta3) /
+                    120;
+  const double e7 = Nck * c2 * c2 * c2 * (61 - 479 * t2 + 179 * t4 - t6) / 5040;
+  *easting = m_falseEasting + dl * (Nck + dl2 * (e3 + dl2 * (e5 + dl2 * e7)));
+  return status;
+}
+
+int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lon) const {
+  int status = 0;
+  if (easting < m_falseEasting - m_eastingRange || easting > m_falseEasting + m_eastingRange)
+    status |= kEastingRange;
+  if (northing < m_falseNorthing - m_northingRange || northing > m_falseNorthing + m_northingRange)
+    status |= kNorthingRange;
+  if (status) return status;
+
+  // Footpoint latitude: five fixed-point steps φ += (m - M(φ)) / R(φ).
+  const double target = m_arcAtOrigin + (northing - m_falseNorthing) / m_scale;
+  double phi = target / (m_a * (1 - m_e2));
+  for (int step = 0; step < 5; ++step) {
+    double arc = 0, radius = 0;
+    arcAndRadius(phi, &arc, &radius);
+    phi += (target - arc) / radius;
+  }
+
+  const double s = std::sin(phi);
+  const double c = std::cos(phi);
+  const double w = std::sqrt(1 - m_e2 * s * s);
+  const double R = m_a * (1 - m_e2) / (w * w * w);
+  const double N = m_a / w;
+  const double t = s / c;
+  const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+  const double eta = m_ep2 * c * c;
+  const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
+
+  double d = easting - m_falseEasting;
+  if (std::fabs(d) < 1e-4) d = 0;
+  const double k = m_scale;
+  const double q = d / (N * k);  // d / (N k₀)
+  const double q2 = q * q;
+
+  // Thomas 1952, the inverse TM series: latitude to d⁸, longitude to d⁷.
+  const double l2 = t * N / (2 * R);
+  const double l4 = t * N * (5 + 3 * t2 + eta - 4 * eta2 - 9 * t2 * eta) / (24 * R);
+  const double l6 = t * N *
+                    (61 + 90 * t2 + 46 * eta + 45 * t4 - 252 * t2 * eta - 3 * eta2 + 100 * eta3 -
+                     66 * t2 * eta2 - 90 * t4 * eta + 88 * eta4 + 225 * t4 * eta2 +
+                     84 * t2 * eta3 - 192 * t2 * eta4) /
+                    (720 * R);
+  const double l8 = t * N * (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) / (40320 * R);
+  double outLat = phi - q2 * (l2 - q2 * (l4 - q2 * (l6 - q2 * l8)));
+
+  const double m3 = (1 + 2 * t2 + eta) / 6;
+  const double m5 = (5 + 6 * eta + 28 * t2 - 3 * eta2 + 8 * t2 * eta + 24 * t4 - 4 * eta3 +
+                     4 * t2 * eta2 + 24 * t2 * eta3) /
+                    120;
+  const double m7 = (61 + 662 * t2 + 1320 * t4 + 720 * t6) / 5040;
+  const double dl = q * (1 - q2 * (m3 - q2 * (m5 - q2 * m7))) / c;
+  double outLon = m_lon0 + dl;
+
+  while (outLat > kHalfPi) {
+    outLat = kPi - outLat;
+    outLon += kPi;
+    if (outLon > kPi) outLon -= kTwoPi;
+  }
+  while (outLat < -kHalfPi) {
+    outLat = -(outLat + kPi);
+    outLon += kPi;
+    if (outLon > kPi) outLon -= kTwoPi;
+  }
+  if (outLon > kTwoPi) outLon -= kTwoPi;
+  if (outLon < -kPi) outLon += kTwoPi;
+
+  *lat = outLat;
+  *lon = outLon;
+  if (std::fabs(dl) > kSeriesLimit) status |= kBeyondNineDegrees;
+  return status;
+}
+
+}  // namespace qageocvt

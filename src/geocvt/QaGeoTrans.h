@@ -1,0 +1,93 @@
+// CQaGeoTrans: the geodetic engine of every projection kind except Lambert. It
+// holds two independent blocks: the transverse Mercator block (projection of
+// latitude/longitude to easting/northing and back) and the ellipsoid block of the
+// geocentric conversions (GeocentricEllipsoid).
+//
+// Transverse Mercator: the classical series (Thomas 1952, "Conformal projections
+// in geodesy and cartography", US C&GS Special Publication 251; the same terms as
+// Snyder 1987, eqs. 8-9 to 8-10 and 8-17 to 8-18, extended to the eighth power):
+// meridian arc as a series in sin 2kφ, northing to Δλ⁸ and easting to Δλ⁷, the
+// inverse from a footpoint latitude (five fixed-point steps) to d⁸ and d⁷.
+// Against an exact transverse Mercator it stays within 0.1 mm up to 3° from the
+// central meridian and within 1 mm up to 6° (see the tests).
+//
+// Sign and order conventions: BL2Prj takes latitude first and returns easting
+// first; Prj2BL takes easting first and returns latitude first. The central
+// meridian is kept in [-π, π]. Every operation returns a set of Status bits, 0 for
+// success.
+#pragma once
+
+#include "geocvt/GeoConstants.h"
+#include "geocvt/GeocentricEllipsoid.h"
+
+namespace qageocvt {
+
+class CQaGeoTrans {
+ public:
+  enum Status : int {
+    kLatitudeRange = 0x0001,       // BL2Prj: φ outside [-π/2, π/2]
+    kLongitudeRange = 0x0002,      // BL2Prj: λ more than π/2 from the central meridian
+    kEastingRange = 0x0004,        // Prj2BL: easting outside FE ± ΔE
+    kNorthingRange = 0x0008,       // Prj2BL: northing outside FN ± ΔN
+    kOriginLatitude = 0x0010,      // SetPrjPar: φ₀ outside [-π/2, π/2]
+    kCentralMeridian = 0x0020,     // SetPrjPar: λ₀ below -π or above 2π
+    kSemiMajor = 0x0040,           // SetPrjPar: a <= 0
+    kSemiMinor = 0x0080,           // SetPrjPar: b <= 0
+    kMinorAboveMajor = 0x0100,     // SetPrjPar: b > a
+    kScaleFactor = 0x0200,         // SetPrjPar: k₀ outside [0.3, 3]
+    kBeyondNineDegrees = 0x0400,   // |Δλ| > 9°; the result is written all the same
+  };
+  // 9° in radians: beyond this the series loses its accuracy.
+  static constexpr double kSeriesLimit = 0.15707963267948966;
+
+  CQaGeoTrans() = default;
+  virtual ~CQaGeoTrans() = default;
+  CQaGeoTrans(const CQaGeoTrans&) = default;
+  CQaGeoTrans& operator=(const CQaGeoTrans&) = default;
+
+  // Transverse Mercator block. Nothing changes when a bit is returned.
+  int SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
+                double falseNorthing, double scale);
+  void GetPrjPar(double* a, double* b, double* lat0, double* lon0, double* falseEasting,
+                 double* falseNorthing, double* scale) const;
+  int BL2Prj(double lat, double lon, double* easting, double* northing) const;
+  int Prj2BL(double easting, double northing, double* lat, double* lon) const;
+
+  // Ellipsoid block.
+  void SetEllipsoid(double a, double b) { m_ellipsoid.SetEllipsoid(a, b); }
+  const GeocentricEllipsoid& ellipsoid() const { return m_ellipsoid; }
+  void LBH2CXYZ(double L, double B, double H, double* X, double* Y, double* Z) const {
+    m_ellipsoid.LBH2CXYZ(L, B, H, X, Y, Z);
+  }
+  void CXYZ2LBH(double X, double Y, double Z, double* L, double* B, double* H) const {
+    m_ellipsoid.CXYZ2LBH(X, Y, Z, L, B, H);
+  }
+
+ private:
+  double meridianArc(double lat) const;
+  // Arc and the meridian radius of curvature at lat, sharing one sin/cos.
+  void arcAndRadius(double lat, double* arc, double* radius) const;
+
+  // Transverse Mercator block; the defaults are WGS84 with no offsets.
+  double m_a = kWgs84A;
+  double m_b = kWgs84B;
+  double m_e2 = 0.00669437999014138;
+  double m_ep2 = 0.0067394967565869;
+  double m_lat0 = 0;
+  double m_lon0 = 0;
+  double m_falseNorthing = 0;
+  double m_falseEasting = 0;
+  double m_scale = 1;
+  double m_arcA = 6367449.1458008;
+  double m_arcB = 16038.508696861;
+  double m_arcC = 16.832613334334;
+  double m_arcD = 0.021984404273757;
+  double m_arcE = 3.1148371319283e-05;
+  double m_eastingRange = 40000000;
+  double m_northingRange = 40000000;
+  double m_arcAtOrigin = 0;  // M(φ₀), fixed with the parameters
+
+  GeocentricEllipsoid m_ellipsoid;
+};
+
+}  // namespace qageocvt

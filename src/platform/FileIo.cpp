@@ -1,0 +1,104 @@
+#include "platform/FileIo.h"
+
+#include "platform/UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+namespace qageocvt {
+namespace {
+
+
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+FileReadResult readWholeFile(const std::string& path, std::size_t maxSize) {
+  FileReadResult result;
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    result.status = errno == ENOENT ? FileReadStatus::missing : FileReadStatus::unreadable;
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
+  if (static_cast<unsigned long long>(info.st_size) > maxSize) {
+    result.status = FileReadStatus::tooLarge;
+    return result;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return result;
+    if (n == 0) break;
+    if (result.contents.size() + static_cast<size_t>(n) > maxSize) {
+      result.status = FileReadStatus::tooLarge;
+      result.contents.clear();
+      return result;
+    }
+    result.contents.append(buffer, static_cast<size_t>(n));
+  }
+  result.status = FileReadStatus::ok;
+  return result;
+}
+
+bool replaceFile(const std::string& path, std::string_view contents) {
+  const size_t sep = lastSeparator(path);
+  const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+  const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
+  if (name.empty()) return false;
+  std::string temp = folder + "." + name + ".XXXXXX";
+  UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  if (fd.get() < 0) return false;
+
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const bool written = writeAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 &&
+                       ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
+  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool pathExists(const char* path) {
+  struct stat info {};
+  return path != nullptr && *path != '\0' && ::stat(path, &info) == 0;
+}
+
+bool firstNonBlankIs(const char* path, char c) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+  if (!file) return false;
+  int ch;
+  while ((ch = std::fgetc(file.get())) != EOF)
+    if (!std::isspace(static_cast<unsigned char>(ch))) return ch == static_cast<unsigned char>(c);
+  return false;
+}
+
+std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+
+}  // namespace qageocvt

@@ -1,0 +1,36 @@
+// Small file helpers shared by the parameter-file readers and writers.
+// Paths accept either separator, '\\' or '/'.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qageocvt {
+
+enum class FileReadStatus { ok, missing, unreadable, tooLarge };
+
+struct FileReadResult {
+  FileReadStatus status = FileReadStatus::unreadable;
+  std::string contents;
+};
+
+// Reads a whole regular file of at most maxSize bytes.
+FileReadResult readWholeFile(const std::string& path, std::size_t maxSize);
+
+// Replaces (or creates) the file at path with contents: the data goes to a
+// temporary file in the same folder, which is then renamed over the target, so
+// the target is never left half-written. An existing file keeps its permissions.
+bool replaceFile(const std::string& path, std::string_view contents);
+
+// The file-existence test: true when the path names an entry of the file system.
+bool pathExists(const char* path);
+
+// True when the file opens for reading and its first character that is not
+// white space is c (a file of white space only gives false).
+bool firstNonBlankIs(const char* path, char c);
+
+// Position of the last '\\' or '/' in path, or npos.
+std::size_t lastSeparator(std::string_view path);
+
+}  // namespace qageocvt

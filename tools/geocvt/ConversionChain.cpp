@@ -1,0 +1,36 @@
+#include "ConversionChain.h"
+
+#include "geocvt/GeoConstants.h"
+
+namespace geocvt {
+namespace {
+
+int projectionKind(const CQaGeoCvt& cvt) {
+  int ellipsoid = 0, projection = 0, elevationId = 0;
+  double v[7];
+  cvt.Get_Cvt_Par(&ellipsoid, &projection, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                  &elevationId, nullptr);
+  return projection;
+}
+
+}  // namespace
+
+ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination)
+    : m_source(source),
+      m_destination(destination),
+      m_destinationInDegrees(projectionKind(destination) == qageocvt::kProjGeodetic) {}
+
+const char* ConversionChain::convert(double x, double y, double z, Converted* out) const {
+  double L = 0, B = 0, H = 0, X = 0, Y = 0, Z = 0;
+  if (!m_source.Cvt_Prj2LBH(x, y, z, &L, &B, &H))
+    return "the source projection rejects the point (out of range, or more than 9 degrees "
+           "from its central meridian)";
+  m_source.Cvt_LBH2CXYZ(L, B, H, &X, &Y, &Z);
+  m_destination.Cvt_CXYZ2LBH(X, Y, Z, &L, &B, &H);
+  if (!m_destination.Cvt_LBH2Prj(L, B, H, &out->x, &out->y, &out->z))
+    return "the destination projection rejects the point (out of range, or more than 9 "
+           "degrees from its central meridian)";
+  return nullptr;
+}
+
+}  // namespace geocvt

@@ -1,0 +1,148 @@
+#include "ConvertCommand.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "PointLine.h"
+#include "Progress.h"
+#include "platform/FileIo.h"
+#include "platform/IniDocument.h"
+
+namespace geocvt {
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+struct ConvertOptions {
+  std::string from;
+  std::string to;
+  std::string input;
+  std::string output;
+};
+
+int runConvert(const ConvertOptions& options) {
+  CQaGeoCvt source, destination;
+  std::string error;
+  if (!loadCoordinateSystem(options.from, &source, &error) ||
+      !loadCoordinateSystem(options.to, &destination, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+
+  std::unique_ptr<FILE, int (*)(FILE*)> input(nullptr, &std::fclose);
+  FILE* in = stdin;
+  if (!options.input.empty()) {
+    input.reset(std::fopen(options.input.c_str(), "rb"));
+    if (!input) {
+      std::fprintf(stderr, "geocvt: cannot read %s: %s\n", options.input.c_str(),
+                   std::strerror(errno));
+      return kUsageOrFileError;
+    }
+    in = input.get();
+  }
+  OutputFile out(options.output);
+  if (!out.open(&error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+
+  const ConversionChain chain(source, destination);
+  const ConvertStats stats = convertPoints(chain, in, out, stderr);
+  if (!out.commit(&error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+  if (stats.failed > 0) {
+    std::fprintf(stderr, "geocvt: %lld of %lld points failed\n",
+                 static_cast<long long>(stats.failed),
+                 static_cast<long long>(stats.failed + stats.converted));
+    return kSomePointsFailed;
+  }
+  return kAllConverted;
+}
+
+}  // namespace
+
+bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error) {
+  if (!qageocvt::pathExists(path.c_str())) {
+    *error = "coordinate-system file " + path + " does not exist";
+    return false;
+  }
+  const auto doc = qageocvt::IniDocument::read(path);
+  if (!doc || !doc->hasSection("GeoCvtInf") || !cvt->Load4File(path.c_str())) {
+    *error = "coordinate-system file " + path +
+             " is not a parameter file with a [GeoCvtInf] section (or its path is longer "
+             "than 255 characters)";
+    return false;
+  }
+  return true;
+}
+
+ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& out, FILE* errors) {
+  ConvertStats stats;
+  Progress progress(in == stdin ? nullptr : in);
+  std::string buffer;
+  buffer.reserve(kFlushBytes + 256);
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  std::int64_t lineNumber = 0;
+  std::int64_t bytesRead = 0;
+  bool writeFailed = false;
+  ssize_t length = 0;
+  while ((length = ::getline(&line, &capacity, in)) >= 0) {
+    ++lineNumber;
+    bytesRead += length;
+    const ParsedLine parsed = parsePointLine(std::string_view(line, static_cast<size_t>(length)));
+    if (parsed.kind == ParsedLine::Kind::empty) continue;
+    if (parsed.kind == ParsedLine::Kind::error) {
+      std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(lineNumber),
+                   parsed.error.c_str());
+      ++stats.failed;
+      continue;
+    }
+    Converted result;
+    const Point& p = parsed.point;
+    if (const char* reason = chain.convert(p.x, p.y, p.z, &result)) {
+      std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(lineNumber), reason);
+      ++stats.failed;
+      continue;
+    }
+    appendPoint(buffer, p.id, result.x, result.y, result.z, chain.destinationInDegrees());
+    ++stats.converted;
+    if (buffer.size() >= kFlushBytes) {
+      writeFailed |= !out.write(buffer);
+      buffer.clear();
+      progress.update(bytesRead);
+    }
+  }
+  std::free(line);
+  writeFailed |= !out.write(buffer);
+  if (writeFailed) {
+    std::fprintf(errors, "geocvt: writing the output failed\n");
+    stats.failed += stats.converted;
+    stats.converted = 0;
+  }
+  return stats;
+}
+
+void addConvertCommand(CLI::App& app, int* exitCode) {
+  auto options = std::make_shared<ConvertOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "convert",
+      "Convert points from one coordinate system to another.\n"
+      "Input lines are \"ID x y z\" or \"x y z\" (blanks, tabs or commas between fields, '#' "
+      "starts a comment); output lines are \"ID x y z\" with metres to 0.1 mm and degrees to "
+      "1e-10.");
+  cmd->add_option("--from", options->from, "Coordinate-system file (.gcd) of the input points")
+      ->required();
+  cmd->add_option("--to", options->to, "Coordinate-system file (.gcd) of the output points")
+      ->required();
+  cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
+  cmd->add_option("-o,--output", options->output,
+                  "File to write (default: standard output); replaced only when complete");
+  cmd->callback([options, exitCode] { *exitCode = runConvert(*options); });
+}
+
+}  // namespace geocvt

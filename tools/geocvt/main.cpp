@@ -1,0 +1,18 @@
+// geocvt: the QaGeoCvt64 conversion chain on point files.
+#include <CLI/CLI.hpp>
+
+#include "ConvertCommand.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"geocvt: geodetic coordinate conversion on point files"};
+  app.require_subcommand(1);
+  int exitCode = geocvt::kAllConverted;
+  geocvt::addConvertCommand(app, &exitCode);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : geocvt::kUsageOrFileError;
+  }
+  return exitCode;
+}
