@@ -1,0 +1,160 @@
+// The two-parallel Lambert engine: its equivalent one-parallel set, the
+// published figures, the status bits and agreement with PROJ's lcc.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ReferenceProj.h"
+#include "geocvt/Lambert2SP.h"
+
+namespace {
+
+using qageocvt::CLambert2SP;
+constexpr double kPi = 3.141592653589793;
+constexpr double kDeg = kPi / 180;
+constexpr double kF = 0.0033528106647474805;
+
+TEST(Lambert, EquivalentOneParallelSet) {
+  struct Case {
+    const char* name;
+    double lat0Deg, p1, p2;
+    double lat0Equiv, scaleEquiv, fnEquiv;
+    double lat0Tol, scaleTol, fnTol;
+  };
+  const Case cases[] = {
+      {"defaults (40°, 50°, origin 45°)", 45, 40, 50, 0.7866915404219, 0.9962042474518,
+       8204.2214438, 1e-13, 1e-13, 1e-7},
+      {"origin on the equator", 0, 40, 50, 0.7866915404219, 0.9962042474518, 5475859.5837411,
+       1e-13, 1e-13, 1e-7},
+      {"equal parallels", 40, 40, 40, 40 * kDeg, 1, 0, 1e-15, 0, 0},
+  };
+  const CLambert2SP defaults;
+  EXPECT_NEAR(defaults.equivalentOriginLatitude(), 0.7866915404219, 1e-13);
+  EXPECT_NEAR(defaults.equivalentScale(), 0.9962042474518, 1e-13);
+  EXPECT_NEAR(defaults.equivalentFalseNorthing(), 8204.2214438, 1e-7);
+  for (const Case& c : cases) {
+    CLambert2SP l;
+    ASSERT_EQ(l.SetPrjPar(6378137, kF, c.lat0Deg * kDeg, 0, c.p1, c.p2, 0, 0), 0) << c.name;
+    EXPECT_NEAR(l.equivalentOriginLatitude(), c.lat0Equiv, c.lat0Tol) << c.name;
+    EXPECT_NEAR(l.equivalentScale(), c.scaleEquiv, c.scaleTol) << c.name;
+    EXPECT_NEAR(l.equivalentFalseNorthing(), c.fnEquiv, c.fnTol) << c.name;
+    double e = -1, n = -1;
+    ASSERT_EQ(l.BL2Prj(c.lat0Deg * kDeg, 0, &e, &n), 0) << c.name;  // the origin
+    EXPECT_NEAR(e, 0, 1e-6) << c.name;
+    EXPECT_NEAR(n, 0, 1e-6) << c.name;
+  }
+}
+
+TEST(Lambert, PublishedPointBothWays) {
+  CLambert2SP l;
+  ASSERT_EQ(l.SetPrjPar(6378137, kF, 25 * kDeg, 105 * kDeg, 25, 47, 0, 0), 0);
+  double e, n, lat, lon;
+  ASSERT_EQ(l.BL2Prj(35 * kDeg, 110 * kDeg, &e, &n), 0);
+  EXPECT_NEAR(e, 447981.83, 0.005);
+  EXPECT_NEAR(n, 1107435.29, 0.005);
+  ASSERT_EQ(l.Prj2BL(e, n, &lat, &lon), 0);
+  EXPECT_NEAR(lat, 35 * kDeg, 2e-12);
+  EXPECT_NEAR(lon, 110 * kDeg, 2e-12);
+}
+
+TEST(Lambert, StatusBitsAndUnchangedEngine) {
+  struct Case {
+    const char* name;
+    double a, f, lat0, lon0, p1, p2;
+    int status;
+  };
+  const Case cases[] = {
+      {"flattening 0.5", 6378137, 0.5, 0.7, 0, 40, 50, CLambert2SP::kFlattening},
+      {"opposite parallels", 6378137, kF, 0.7, 0, -30, 30, CLambert2SP::kOppositeParallels},
+      {"both parallels zero", 6378137, kF, 0.7, 0, 0, 0,
+       CLambert2SP::kOppositeParallels | CLambert2SP::kBothParallelsZero},
+      {"no semi-major axis", 0, kF, 0.7, 0, 40, 50, CLambert2SP::kSemiMajor},
+      {"first parallel at the pole", 6378137, kF, 0.7, 0, 90, 50, CLambert2SP::kFirstParallel},
+      {"second parallel beyond", 6378137, kF, 0.7, 0, 40, -91, CLambert2SP::kSecondParallel},
+      {"origin at the pole", 6378137, kF, kPi / 2, 0, 40, 50, CLambert2SP::kOriginLatitude},
+      {"central meridian", 6378137, kF, 0.7, 7, 40, 50, CLambert2SP::kCentralMeridian},
+  };
+  for (const Case& c : cases) {
+    CLambert2SP l;
+    EXPECT_EQ(l.SetPrjPar(c.a, c.f, c.lat0, c.lon0, c.p1, c.p2, 0, 0), c.status) << c.name;
+    double a, f, lat0, lon0, p1, p2, fe, fn;
+    l.GetPrjPar(&a, &f, &lat0, &lon0, &p1, &p2, &fe, &fn);
+    EXPECT_EQ(a, 6378137) << c.name;
+    EXPECT_DOUBLE_EQ(p1, 40) << c.name;
+    EXPECT_DOUBLE_EQ(p2, 50) << c.name;
+  }
+}
+
+TEST(Lambert, UnusableOneParallelSetFailsEveryConversion) {
+  // Nearly opposite parallels: n, and so φ0', lies within 4.89e-6 of 0.
+  CLambert2SP l;
+  const int status = l.SetPrjPar(6378137, kF, 0.5, 0, -30, 30.0001, 0, 0);
+  EXPECT_EQ(status, CLambert2SP::kOriginLatitude);
+  double e = -1, n = -1, lat = -1, lon = -1;
+  EXPECT_EQ(l.BL2Prj(0.5, 0.1, &e, &n), CLambert2SP::kOriginLatitude);
+  EXPECT_EQ(l.Prj2BL(0, 0, &lat, &lon), CLambert2SP::kOriginLatitude);
+  EXPECT_EQ(e, -1);
+  double p1, p2, a, f, lat0, lon0, fe, fn;
+  l.GetPrjPar(&a, &f, &lat0, &lon0, &p1, &p2, &fe, &fn);
+  EXPECT_DOUBLE_EQ(p1, -30);  // the two-parallel values stay stored
+}
+
+TEST(Lambert, SouthernConeAndPoles) {
+  CLambert2SP north, south;
+  ASSERT_EQ(north.SetPrjPar(6378137, kF, 45 * kDeg, 0, 40, 50, 0, 0), 0);
+  ASSERT_EQ(south.SetPrjPar(6378137, kF, -45 * kDeg, 0, -40, -50, 0, 0), 0);
+  EXPECT_LT(south.equivalentOriginLatitude(), 0);
+  EXPECT_NEAR(south.equivalentFalseNorthing(), -north.equivalentFalseNorthing(), 1e-6);
+  double e, n, lat, lon;
+  ASSERT_EQ(south.BL2Prj(-35 * kDeg, 10 * kDeg, &e, &n), 0);
+  ASSERT_EQ(south.Prj2BL(e, n, &lat, &lon), 0);
+  EXPECT_NEAR(lat, -35 * kDeg, 1e-11);
+  EXPECT_NEAR(lon, 10 * kDeg, 1e-11);
+
+  ASSERT_EQ(north.BL2Prj(kPi / 2, 0.3, &e, &n), 0);  // the apex: ρ = 0
+  EXPECT_NEAR(e, 0, 1e-9);
+  ASSERT_EQ(north.Prj2BL(e, n, &lat, &lon), 0);
+  EXPECT_EQ(lat, kPi / 2);
+  EXPECT_EQ(north.BL2Prj(-kPi / 2, 0.3, &e, &n), CLambert2SP::kLatitudeRange);
+  EXPECT_EQ(north.BL2Prj(0.3, -3.2, &e, &n), CLambert2SP::kLongitudeRange);
+  EXPECT_EQ(north.Prj2BL(5e8, 0, &lat, &lon), CLambert2SP::kEastingRange);
+}
+
+TEST(Lambert, AgreesWithProjLcc) {
+  struct System {
+    double lat0, lon0, p1, p2, fe, fn;
+  };
+  for (const System s : {System{0, 105, 25, 47, 0, 0}, System{45, 3, 40, 50, 700000, 6600000},
+                         System{-30, 140, -20, -40, 1000, 2000}}) {
+    const std::string def = "+proj=lcc +ellps=WGS84 +lat_0=" + std::to_string(s.lat0) +
+                            " +lon_0=" + std::to_string(s.lon0) + " +lat_1=" + std::to_string(s.p1) +
+                            " +lat_2=" + std::to_string(s.p2) + " +x_0=" + std::to_string(s.fe) +
+                            " +y_0=" + std::to_string(s.fn);
+    qageocvt::test::ReferenceProj lcc(def);
+    ASSERT_TRUE(lcc.valid()) << def;
+    CLambert2SP l;
+    ASSERT_EQ(l.SetPrjPar(6378137, 1 / 298.257223563, s.lat0 * kDeg, s.lon0 * kDeg, s.p1, s.p2,
+                          s.fe, s.fn), 0) << def;
+    double worstForward = 0, worstInverse = 0;
+    const double mid = (s.p1 + s.p2) / 2;
+    for (double dLat = -30; dLat <= 30; dLat += 3) {
+      for (double dLon = -30; dLon <= 30; dLon += 3) {
+        const double lat = (mid + dLat) * kDeg, lon = (s.lon0 + dLon) * kDeg;
+        if (std::fabs(lat) >= kPi / 2) continue;
+        const PJ_COORD ref = lcc.forward(lon, lat, 0);
+        double e, n, latBack, lonBack;
+        ASSERT_EQ(l.BL2Prj(lat, lon, &e, &n), 0);
+        worstForward = std::max({worstForward, std::fabs(e - ref.xy.x), std::fabs(n - ref.xy.y)});
+        ASSERT_EQ(l.Prj2BL(ref.xy.x, ref.xy.y, &latBack, &lonBack), 0);
+        const PJ_COORD back = lcc.inverse(ref.xy.x, ref.xy.y, 0);
+        worstInverse = std::max({worstInverse, std::fabs(latBack - back.lp.phi),
+                                 std::fabs(lonBack - back.lp.lam)});
+      }
+    }
+    EXPECT_LT(worstForward, 1e-6) << def;
+    EXPECT_LT(worstInverse, 1e-11) << def;
+  }
+}
+
+}  // namespace
