@@ -51,22 +51,23 @@ void GeocentricEllipsoid::CXYZ2LBH(double X, double Y, double Z, double* L, doub
   const double cosU = 1 / std::sqrt(1 + tanU * tanU);
   const double ep2 = m_e2 / (1 - m_e2);
   double tanB = (Z + ep2 * m_b * sinU * sinU * sinU) / (p - m_e2 * m_a * cosU * cosU * cosU);
-  double height = NAN;
+  // Each pass takes the latitude of the last; the height of a pass depends only on
+  // the latitude it starts from, so once the latitude repeats the height does too
+  // and it is computed once, at the end.
+  double lift = 0;
+  double N = 0;
   for (int pass = 0; pass < kMaxIterations; ++pass) {
     const double sinB = sinOfAtan(tanB);
-    const double N = m_a / std::sqrt(1 - m_e2 * sinB * sinB);
-    const double lift = m_e2 * N * sinB;
+    N = m_a / std::sqrt(1 - m_e2 * sinB * sinB);
+    lift = m_e2 * N * sinB;
     const double nextTanB = Z / p + lift / p;
-    const double nextHeight = std::sqrt(p2 + (Z + lift) * (Z + lift)) - N;
-    // |ΔB| < 1e-16 expressed on tan B (dB = dT / (1 + T²)), and |ΔH| < 1e-16.
-    const bool settled = std::fabs(nextTanB - tanB) < 1e-16 * (1 + tanB * tanB) &&
-                         std::fabs(nextHeight - height) < 1e-16;
+    // |ΔB| < 1e-16 expressed on tan B (dB = dT / (1 + T²)).
+    const bool settled = std::fabs(nextTanB - tanB) < 1e-16 * (1 + tanB * tanB);
     tanB = nextTanB;
-    height = nextHeight;
     if (settled) break;
   }
+  *H = std::sqrt(p2 + (Z + lift) * (Z + lift)) - N;
   *B = std::atan(tanB);
-  *H = height;
 }
 
 }  // namespace qageocvt

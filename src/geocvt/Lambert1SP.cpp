@@ -39,6 +39,7 @@ int CLambert1SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   m_halfE = m_e / 2;
   m_n = std::sin(lat0);                                      // Snyder 15-12 with φ₁ = φ₂
   m_t0 = tFunction(lat0, m_e);
+  m_lnT0 = std::log(m_t0);
   m_rho0 = a * scale * mFunction(lat0, m_e) / m_n;           // Snyder 15-7, 15-10
   m_rhoOrigin = m_rho0;
   return 0;
@@ -52,7 +53,13 @@ int CLambert1SP::BL2Prj(double lat, double lon, double* easting, double* northin
 
   double rho = 0;
   if (std::fabs(std::fabs(lat) - kHalfPi) > 1e-10) {
-    rho = m_rho0 * std::pow(tFunction(lat, m_e) / m_t0, m_n);  // Snyder 15-7
+    // Snyder 15-7 and 15-9 as one exponential: tan(π/4 - φ/2) = cos φ / (1 + sin φ),
+    // ρ = ρ₀ exp(n (ln t(φ) - ln t₀)).
+    const double s = std::sin(lat);
+    const double c = std::cos(lat);
+    const double es = m_e * s;
+    const double lnT = std::log(c / (1 + s)) + m_halfE * std::log((1 + es) / (1 - es));
+    rho = m_rho0 * std::exp(m_n * (lnT - m_lnT0));
   } else if (lat * m_n <= 0) {
     return kLatitudeRange;  // the pole away from the apex is at infinity
   }
@@ -89,20 +96,21 @@ int CLambert1SP::Prj2BL(double easting, double northing, double* lat, double* lo
   const double theta = std::atan2(dx, dy);                  // Snyder 14-11
   const double t = m_t0 * std::pow(rho / m_rho0, 1 / m_n);  // Snyder 15-11
 
-  // Snyder 7-9: φ = π/2 - 2 atan(t ((1 - e sin φ) / (1 + e sin φ))^(e/2)).
-  double previous = 0;
-  double phi = 0;
+  // Snyder 7-9: φ = π/2 - 2 atan(x), x = t ((1 - e sin φ) / (1 + e sin φ))^(e/2),
+  // until φ moves by at most 4.85e-10 (at most 30 passes). Worked on x alone:
+  // sin φ = (1 - x²) / (1 + x²), and φ - φ' = -2 atan((x - x') / (1 + x x')), so
+  // the test is |x - x'| > tan(2.425e-10) (1 + x x'); φ = 0 stands for x = 1.
+  double previous = 1;
   double x = t;
   int countdown = 30;
-  for (;;) {
-    phi = kHalfPi - 2 * std::atan(x);
-    if (!(std::fabs(phi - previous) > 4.85e-10 && countdown != 0)) break;
-    const double s = m_e * std::sin(phi);
+  while (std::fabs(x - previous) > kHalfStepTolerance * (1 + x * previous) && countdown != 0) {
+    const double s = m_e * (1 - x * x) / (1 + x * x);
+    previous = x;
     x = t * std::pow((1 - s) / (1 + s), m_halfE);
     --countdown;
-    previous = phi;
   }
   if (countdown == 0) return kNorthingRange;
+  double phi = kHalfPi - 2 * std::atan(x);
 
   double outLon = theta / m_n + m_lon0;
   if (std::fabs(phi) < 2e-7) phi = 0;

@@ -23,6 +23,9 @@ class CLambert1SP {
   };
   // 90° less one arc-second, the largest usable parallel.
   static constexpr double kMaxParallel = 1.5707914786580854;
+  // The inverse's latitude settles when it moves by at most 4.85e-10 rad; on
+  // x = tan(π/4 - φ/2) that is tan(4.85e-10 / 2) relative to 1 + x x'.
+  static constexpr double kHalfStepTolerance = 2.425e-10;
 
   int SetPrjPar(double a, double f, double lat0, double lon0, double falseEasting,
                 double falseNorthing, double scale);
@@ -43,6 +46,7 @@ class CLambert1SP {
   double m_rho0 = 6388838.2901212;
   double m_rhoOrigin = 6388838.2901211;
   double m_t0 = 0.41618115138974;
+  double m_lnT0 = -0.8766346534346046;  // ln t₀
   double m_lat0 = 0.7853981633974483;
   double m_lon0 = 0;
   double m_falseNorthing = 0;

@@ -26,14 +26,16 @@ double CQaGeoTrans::meridianArc(double lat) const {
   return m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
 }
 
-void CQaGeoTrans::arcAndRadius(double lat, double* arc, double* radius) const {
-  const double s = std::sin(lat);
-  const double c = std::cos(lat);
-  const SinCos2k k = evenSines(s, c);
-  *arc = m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
-  const double w = std::sqrt(1 - m_e2 * s * s);
-  *radius = m_a * (1 - m_e2) / (w * w * w);
+// Inverse of the rectifying latitude (Snyder 3-26, with n for e₁).
+void CQaGeoTrans::setFootpointSeries(double n) {
+  const double n2 = n * n, n3 = n2 * n, n4 = n3 * n;
+  m_footpoint2 = 3 * n / 2 - 27 * n3 / 32;
+  m_footpoint4 = 21 * n2 / 16 - 55 * n4 / 32;
+  m_footpoint6 = 151 * n3 / 96;
+  m_footpoint8 = 1097 * n4 / 512;
 }
+
+CQaGeoTrans::CQaGeoTrans() { setFootpointSeries((kWgs84A - kWgs84B) / (kWgs84A + kWgs84B)); }
 
 int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
                            double falseNorthing, double scale) {
@@ -61,6 +63,7 @@ int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double 
   m_arcC = 15 * a / 16 * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
   m_arcD = 35 * a / 48 * (n3 - n4 + 11.0 / 16.0 * n5);
   m_arcE = 315 * a / 512 * (n4 - n5);
+  setFootpointSeries(n);
 
   // The accepted ranges: the northing of the pole and the easting of the equator
   // 90° from the meridian, with no offsets.
@@ -154,17 +157,35 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
     status |= kNorthingRange;
   if (status) return status;
 
-  // Footpoint latitude: five fixed-point steps φ += (m - M(φ)) / R(φ).
+  // Footpoint latitude. The classical method runs five Newton steps
+  // φ += (m - M(φ)) / R(φ) from m / R(0). We start instead from the inverse
+  // rectifying-latitude series (Snyder 3-26), already within 1e-12 rad, so one or
+  // two steps reach the same fixed point to the last bit or two; once a step is
+  // below 1e-8 rad the next would be below the double's resolution.
   const double target = m_arcAtOrigin + (northing - m_falseNorthing) / m_scale;
-  double phi = target / (m_a * (1 - m_e2));
+  const double mu = target / m_arcA;
+  const SinCos2k startSines = evenSines(std::sin(mu), std::cos(mu));
+  double phi = mu + m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
+               m_footpoint6 * startSines.s6 + m_footpoint8 * startSines.s8;
+  double s = std::sin(phi);
+  double c = std::cos(phi);
   for (int step = 0; step < 5; ++step) {
-    double arc = 0, radius = 0;
-    arcAndRadius(phi, &arc, &radius);
-    phi += (target - arc) / radius;
+    const SinCos2k even = evenSines(s, c);
+    const double arc =
+        m_arcA * phi - m_arcB * even.s2 + m_arcC * even.s4 - m_arcD * even.s6 + m_arcE * even.s8;
+    const double w = std::sqrt(1 - m_e2 * s * s);
+    const double delta = (target - arc) * (w * w * w) / (m_a * (1 - m_e2));
+    phi += delta;
+    if (std::fabs(delta) < 1e-8) {  // first-order update of sin and cos is exact to rounding
+      const double s0 = s;
+      s += c * delta;
+      c -= s0 * delta;
+      break;
+    }
+    s = std::sin(phi);
+    c = std::cos(phi);
   }
 
-  const double s = std::sin(phi);
-  const double c = std::cos(phi);
   const double w = std::sqrt(1 - m_e2 * s * s);
   const double R = m_a * (1 - m_e2) / (w * w * w);
   const double N = m_a / w;

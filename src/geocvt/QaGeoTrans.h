@@ -7,7 +7,7 @@
 // in geodesy and cartography", US C&GS Special Publication 251; the same terms as
 // Snyder 1987, eqs. 8-9 to 8-10 and 8-17 to 8-18, extended to the eighth power):
 // meridian arc as a series in sin 2kφ, northing to Δλ⁸ and easting to Δλ⁷, the
-// inverse from a footpoint latitude (five fixed-point steps) to d⁸ and d⁷.
+// inverse from a footpoint latitude (Newton steps on the arc) to d⁸ and d⁷.
 // Against an exact transverse Mercator it stays within 0.1 mm up to 3° from the
 // central meridian and within 1 mm up to 6° (see the tests).
 //
@@ -40,7 +40,7 @@ class CQaGeoTrans {
   // 9° in radians: beyond this the series loses its accuracy.
   static constexpr double kSeriesLimit = 0.15707963267948966;
 
-  CQaGeoTrans() = default;
+  CQaGeoTrans();
   virtual ~CQaGeoTrans() = default;
   CQaGeoTrans(const CQaGeoTrans&) = default;
   CQaGeoTrans& operator=(const CQaGeoTrans&) = default;
@@ -65,8 +65,7 @@ class CQaGeoTrans {
 
  private:
   double meridianArc(double lat) const;
-  // Arc and the meridian radius of curvature at lat, sharing one sin/cos.
-  void arcAndRadius(double lat, double* arc, double* radius) const;
+  void setFootpointSeries(double n);
 
   // Transverse Mercator block; the defaults are WGS84 with no offsets.
   double m_a = kWgs84A;
@@ -86,6 +85,11 @@ class CQaGeoTrans {
   double m_eastingRange = 40000000;
   double m_northingRange = 40000000;
   double m_arcAtOrigin = 0;  // M(φ₀), fixed with the parameters
+  // Coefficients of the footpoint start, fixed with the ellipsoid.
+  double m_footpoint2 = 0;
+  double m_footpoint4 = 0;
+  double m_footpoint6 = 0;
+  double m_footpoint8 = 0;
 
   GeocentricEllipsoid m_ellipsoid;
 };

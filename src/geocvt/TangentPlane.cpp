@@ -11,6 +11,8 @@ using namespace qageocvt;
 namespace {
 
 constexpr double kE2 = (kWgs84A * kWgs84A - kWgs84B * kWgs84B) / (kWgs84A * kWgs84A);
+// tan(1e-9): the latitude tolerance on the tangent of the latitude.
+constexpr double kTanTolerance = 1e-9;
 
 double primeVerticalRadius(double lat) {
   const double s = std::sin(lat);
@@ -42,23 +44,31 @@ void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double Bs, doubl
   const double K = std::sqrt(Q * Q + (E / R0) * (E / R0));
   const double newL = std::atan(E / (R0 * Q)) + L0;  // the same in every pass
 
+  const double sinDl = std::sin(newL - L0);
+
   // The first pass starts from an impossible longitude so that it never stops.
-  double lon = -10000, lat = Bs, height = Hs;
-  double newB = lat, newH = height;
+  // The passes work on tan B: sin and cos come from it without trigonometry, and
+  // |B - B'| > 1e-9 is |T - T'| > tan(1e-9) (1 + T T'); B = atan(T) once, at the end.
+  const bool firstPassAlwaysRepeats = std::fabs(-10000 - newL) > tangent_plane::kTolerance;
+  double tanLat = std::tan(Bs), height = Hs;
+  double cosLat = std::cos(Bs), sinLat = std::sin(Bs);
+  double tanNewB = tanLat, newH = height;
   for (int pass = 0; pass < tangent_plane::kMaxPasses; ++pass) {
-    const double R = primeVerticalRadius(lat);
-    const double d = kE2 * (R0 * sinB0 - R * std::sin(lat));
-    newB = std::atan(V / K - d / (R0 * K));
-    const double w = std::cos(lat) * std::sin(newL - L0);
+    const double R = kWgs84A / std::sqrt(1 - kE2 * sinLat * sinLat);
+    const double d = kE2 * (R0 * sinB0 - R * sinLat);
+    tanNewB = V / K - d / (R0 * K);
+    const double w = cosLat * sinDl;
     newH = w != 0 ? E / w - R : height;
-    const bool again = std::fabs(lon - newL) > tangent_plane::kTolerance ||
-                       std::fabs(lat - newB) > tangent_plane::kTolerance ||
+    const bool again = (pass == 0 && firstPassAlwaysRepeats) ||
+                       std::fabs(tanLat - tanNewB) > kTanTolerance * std::fabs(1 + tanLat * tanNewB) ||
                        std::fabs(height - newH) > tangent_plane::kTolerance;
     if (!again) break;
-    lon = newL;
-    lat = newB;
+    tanLat = tanNewB;
     height = newH;
+    cosLat = 1 / std::sqrt(1 + tanNewB * tanNewB);
+    sinLat = tanNewB * cosLat;
   }
+  const double newB = std::atan(tanNewB);
   *L = newL;
   *B = newB;
   *H = newH;
