@@ -87,10 +87,18 @@ void runOurs(benchmark::State& state, int projection, Op op) {
     for (const Geodetic& p : input) {
       double a, b, c;
       switch (op) {
-        case Op::toProjected: cvt.Cvt_LBH2Prj(p.lon, p.lat, p.h, &a, &b, &c); break;
-        case Op::fromProjected: cvt.Cvt_Prj2LBH(p.lon, p.lat, p.h, &a, &b, &c); break;
-        case Op::toGeocentric: cvt.Cvt_LBH2CXYZ(p.lon, p.lat, p.h, &a, &b, &c); break;
-        case Op::fromGeocentric: cvt.Cvt_CXYZ2LBH(p.lon, p.lat, p.h, &a, &b, &c); break;
+        case Op::toProjected:
+          cvt.Cvt_LBH2Prj(p.lon, p.lat, p.h, &a, &b, &c);
+          break;
+        case Op::fromProjected:
+          cvt.Cvt_Prj2LBH(p.lon, p.lat, p.h, &a, &b, &c);
+          break;
+        case Op::toGeocentric:
+          cvt.Cvt_LBH2CXYZ(p.lon, p.lat, p.h, &a, &b, &c);
+          break;
+        case Op::fromGeocentric:
+          cvt.Cvt_CXYZ2LBH(p.lon, p.lat, p.h, &a, &b, &c);
+          break;
       }
       benchmark::DoNotOptimize(a);
       benchmark::DoNotOptimize(b);
@@ -112,7 +120,8 @@ void runOursTangentPlane(benchmark::State& state, bool inverse) {
     for (std::size_t i = 0; i < geo.size(); ++i) {
       double a, b, c;
       if (inverse)
-        CQaGeoCvt::Cvt_TPC2LBH_WGS84(enu[i].lon, enu[i].lat, enu[i].h, B0, H0, L0, B0, H0, &a, &b, &c);
+        CQaGeoCvt::Cvt_TPC2LBH_WGS84(enu[i].lon, enu[i].lat, enu[i].h, B0, H0, L0, B0, H0, &a, &b,
+                                     &c);
       else
         CQaGeoCvt::Cvt_LBH2TPC_WGS84(geo[i].lon, geo[i].lat, geo[i].h, L0, B0, H0, &a, &b, &c);
       benchmark::DoNotOptimize(a);
@@ -125,8 +134,8 @@ void runOursTangentPlane(benchmark::State& state, bool inverse) {
 
 // --- PROJ -------------------------------------------------------------------
 
-void runProj(benchmark::State& state, const char* definition, PJ_DIRECTION direction,
-             double lon0, double lat0, double spread) {
+void runProj(benchmark::State& state, const char* definition, PJ_DIRECTION direction, double lon0,
+             double lat0, double spread) {
   const Proj proj(definition);
   if (!proj.get()) {
     state.SkipWithError("PROJ rejected the definition");
@@ -155,21 +164,23 @@ constexpr const char* kTopocentric =
 
 }  // namespace
 
-BENCHMARK_CAPTURE(runOurs, utm_LBH2Prj/ours, 3, Op::toProjected);
-BENCHMARK_CAPTURE(runProj, utm_LBH2Prj/proj, kUtm, PJ_FWD, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOurs, utm_Prj2LBH/ours, 3, Op::fromProjected);
-BENCHMARK_CAPTURE(runProj, utm_Prj2LBH/proj, kUtm, PJ_INV, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOurs, lambert_LBH2Prj/ours, 4, Op::toProjected);
-BENCHMARK_CAPTURE(runProj, lambert_LBH2Prj/proj, kLcc, PJ_FWD, 105, 36, 10);
-BENCHMARK_CAPTURE(runOurs, lambert_Prj2LBH/ours, 4, Op::fromProjected);
-BENCHMARK_CAPTURE(runProj, lambert_Prj2LBH/proj, kLcc, PJ_INV, 105, 36, 10);
-BENCHMARK_CAPTURE(runOurs, LBH2CXYZ/ours, 3, Op::toGeocentric);
-BENCHMARK_CAPTURE(runProj, LBH2CXYZ/proj, kCart, PJ_FWD, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOurs, CXYZ2LBH/ours, 3, Op::fromGeocentric);
-BENCHMARK_CAPTURE(runProj, CXYZ2LBH/proj, kCart, PJ_INV, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOursTangentPlane, LBH2TPC/ours, false);
-BENCHMARK_CAPTURE(runProj, LBH2TPC/proj, kTopocentric, PJ_FWD, 114.3, 30.5, 0.05);
-BENCHMARK_CAPTURE(runOursTangentPlane, TPC2LBH/ours, true);
-BENCHMARK_CAPTURE(runProj, TPC2LBH/proj, kTopocentric, PJ_INV, 114.3, 30.5, 0.05);
+BENCHMARK_CAPTURE(runOurs, utm_LBH2Prj / ours, 3, Op::toProjected);
+BENCHMARK_CAPTURE(runProj, utm_LBH2Prj / proj, kUtm, PJ_FWD, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOurs, utm_Prj2LBH / ours, 3, Op::fromProjected);
+BENCHMARK_CAPTURE(runProj, utm_Prj2LBH / proj, kUtm, PJ_INV, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOurs, lambert_LBH2Prj / ours, 4, Op::toProjected);
+BENCHMARK_CAPTURE(runProj, lambert_LBH2Prj / proj, kLcc, PJ_FWD, 105, 36, 10);
+BENCHMARK_CAPTURE(runOurs, lambert_Prj2LBH / ours, 4, Op::fromProjected);
+BENCHMARK_CAPTURE(runProj, lambert_Prj2LBH / proj, kLcc, PJ_INV, 105, 36, 10);
+BENCHMARK_CAPTURE(runOurs, LBH2CXYZ / ours, 3, Op::toGeocentric);
+BENCHMARK_CAPTURE(runProj, LBH2CXYZ / proj, kCart, PJ_FWD, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOurs, CXYZ2LBH / ours, 3, Op::fromGeocentric);
+BENCHMARK_CAPTURE(runProj, CXYZ2LBH / proj, kCart, PJ_INV, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOursTangentPlane, LBH2TPC / ours, false);
+BENCHMARK_CAPTURE(runProj, LBH2TPC / proj, kTopocentric, PJ_FWD, 114.3, 30.5, 0.05);
+BENCHMARK_CAPTURE(runOursTangentPlane, TPC2LBH / ours, true);
+BENCHMARK_CAPTURE(runProj, TPC2LBH / proj, kTopocentric, PJ_INV, 114.3, 30.5, 0.05);
 
-int main(int argc, char** argv) { return qageocvt::bench::runWithComparison(argc, argv); }
+int main(int argc, char** argv) {
+  return qageocvt::bench::runWithComparison(argc, argv);
+}

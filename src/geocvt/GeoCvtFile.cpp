@@ -105,8 +105,8 @@ int CQaGeoCvt::Load4File(const char* path) {
   }
   const std::string heightPath = heightFileBeside(heightFile, path);
 
-  Set_Cvt_Par(ellipsoid, projection, a, b, oriLat * kDegToRad, cenMeri * kDegToRad,
-              falseEasting, falseNorthing, scale, elevationId, heightPath.c_str());
+  Set_Cvt_Par(ellipsoid, projection, a, b, oriLat * kDegToRad, cenMeri * kDegToRad, falseEasting,
+              falseNorthing, scale, elevationId, heightPath.c_str());
   copyText(m_filePath, path);
   return 1;
 }

@@ -14,7 +14,9 @@ double sinOfAtan(double t) {
 
 }  // namespace
 
-GeocentricEllipsoid::GeocentricEllipsoid() { SetEllipsoid(kWgs84A, kWgs84B); }
+GeocentricEllipsoid::GeocentricEllipsoid() {
+  SetEllipsoid(kWgs84A, kWgs84B);
+}
 
 void GeocentricEllipsoid::SetEllipsoid(double a, double b) {
   m_a = a;

@@ -4,8 +4,8 @@
 // Forward: closed form with N, the prime-vertical radius (Torge & Müller,
 // Geodesy, eq. 6.27). Inverse: the fixed-point iteration on the latitude
 // tan B = (Z + e² N sin B) / p with H = sqrt(p² + (Z + e² N sin B)²) - N, run
-// until the latitude repeats (to 1e-16 rad; the height then repeats too). It starts from Bowring's estimate (Bowring
-// 1976, Survey Review 23(181)), which is already within 1e-15 rad on the earth's
+// until the latitude repeats (to 1e-16 rad; the height then repeats too). It starts from Bowring's
+// estimate (Bowring 1976, Survey Review 23(181)), which is already within 1e-15 rad on the earth's
 // surface, so it settles in two or three passes; it stops after kMaxIterations
 // passes in any case (non-finite input then gives non-finite output).
 // On the polar axis (p = 0) the latitude is ±π/2 by the sign of Z (+π/2 at the

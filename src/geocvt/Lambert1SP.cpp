@@ -37,10 +37,10 @@ int CLambert1SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   m_scale = scale;
   m_e = std::sqrt(2 * f - f * f);
   m_halfE = m_e / 2;
-  m_n = std::sin(lat0);                                      // Snyder 15-12 with φ₁ = φ₂
+  m_n = std::sin(lat0);  // Snyder 15-12 with φ₁ = φ₂
   m_t0 = tFunction(lat0, m_e);
   m_lnT0 = std::log(m_t0);
-  m_rho0 = a * scale * mFunction(lat0, m_e) / m_n;           // Snyder 15-7, 15-10
+  m_rho0 = a * scale * mFunction(lat0, m_e) / m_n;  // Snyder 15-7, 15-10
   m_rhoOrigin = m_rho0;
   return 0;
 }
@@ -66,8 +66,8 @@ int CLambert1SP::BL2Prj(double lat, double lon, double* easting, double* northin
   double dl = lon - m_lon0;
   if (dl > kPi) dl -= kTwoPi;
   if (dl < -kPi) dl += kTwoPi;
-  const double theta = m_n * dl;                          // Snyder 14-4
-  *easting = rho * std::sin(theta) + m_falseEasting;      // Snyder 14-1
+  const double theta = m_n * dl;                                      // Snyder 14-4
+  *easting = rho * std::sin(theta) + m_falseEasting;                  // Snyder 14-1
   *northing = m_rhoOrigin - rho * std::cos(theta) + m_falseNorthing;  // Snyder 14-2
   return 0;
 }

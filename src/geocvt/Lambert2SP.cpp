@@ -70,9 +70,8 @@ int CLambert2SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   return m_setupStatus;
 }
 
-void CLambert2SP::GetPrjPar(double* a, double* f, double* lat0, double* lon0,
-                            double* stdPar1Deg, double* stdPar2Deg, double* falseEasting,
-                            double* falseNorthing) const {
+void CLambert2SP::GetPrjPar(double* a, double* f, double* lat0, double* lon0, double* stdPar1Deg,
+                            double* stdPar2Deg, double* falseEasting, double* falseNorthing) const {
   *a = m_a;
   *f = m_f;
   *lat0 = m_lat0;

@@ -20,7 +20,7 @@ class CLambert2SP : public CLambert1SP {
     kLatitudeRange = 0x0001,
     kLongitudeRange = 0x0002,
     kEastingRange = 0x0004,
-    kNorthingRange = 0x0008,     // northing outside FN' ± ΔN, or no settled latitude
+    kNorthingRange = 0x0008,  // northing outside FN' ± ΔN, or no settled latitude
     kFirstParallel = 0x0010,
     kSecondParallel = 0x0020,
     kOriginLatitude = 0x0040,
@@ -35,8 +35,8 @@ class CLambert2SP : public CLambert1SP {
   // WGS84, parallels 40° and 50°, origin 45°, central meridian 0.
   CLambert2SP();
 
-  int SetPrjPar(double a, double f, double lat0, double lon0, double stdPar1Deg,
-                double stdPar2Deg, double falseEasting, double falseNorthing);
+  int SetPrjPar(double a, double f, double lat0, double lon0, double stdPar1Deg, double stdPar2Deg,
+                double falseEasting, double falseNorthing);
   void GetPrjPar(double* a, double* f, double* lat0, double* lon0, double* stdPar1Deg,
                  double* stdPar2Deg, double* falseEasting, double* falseNorthing) const;
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;

@@ -89,9 +89,8 @@ void CQaGeoCvt::Set_Cvt_Par(int Ellipsoid, int Projectid, double EllipsoA, doubl
 }
 
 void CQaGeoCvt::Get_Cvt_Par(int* Ellipsoid, int* Projectid, double* EllipsoA, double* EllipsoB,
-                            double* ProjectOriLat, double* ProjectCenMeri,
-                            double* ProjectFalseEas, double* ProjectFalseNor,
-                            double* ProjectScale, int* Elevationid,
+                            double* ProjectOriLat, double* ProjectCenMeri, double* ProjectFalseEas,
+                            double* ProjectFalseNor, double* ProjectScale, int* Elevationid,
                             char* ElevationHeiAdj) const {
   *Ellipsoid = m_ellipsoid;
   *Projectid = m_projection;
@@ -109,7 +108,9 @@ void CQaGeoCvt::Get_Cvt_Par(int* Ellipsoid, int* Projectid, double* EllipsoA, do
   if (ElevationHeiAdj) std::memcpy(ElevationHeiAdj, m_heightAdjustment, sizeof m_heightAdjustment);
 }
 
-const char* CQaGeoCvt::GetFilePN() const { return m_filePath; }
+const char* CQaGeoCvt::GetFilePN() const {
+  return m_filePath;
+}
 
 void CQaGeoCvt::GetEplsDefPar(int kind, double* a, double* b, double* f) {
   if (kind < 0 || kind > 3) return;

@@ -7,8 +7,7 @@
 
 using namespace qageocvt;
 
-int CQaGeoCvt::Cvt_LBH2CXYZ(double L, double B, double H, double* X, double* Y,
-                            double* Z) const {
+int CQaGeoCvt::Cvt_LBH2CXYZ(double L, double B, double H, double* X, double* Y, double* Z) const {
   if (m_projection == kProjGeocentric) {
     *X = L;
     *Y = B;
@@ -19,8 +18,7 @@ int CQaGeoCvt::Cvt_LBH2CXYZ(double L, double B, double H, double* X, double* Y,
   return 1;
 }
 
-int CQaGeoCvt::Cvt_CXYZ2LBH(double X, double Y, double Z, double* L, double* B,
-                            double* H) const {
+int CQaGeoCvt::Cvt_CXYZ2LBH(double X, double Y, double Z, double* L, double* B, double* H) const {
   if (m_projection == kProjGeocentric) {
     *L = X;
     *B = Y;

@@ -35,7 +35,9 @@ void CQaGeoTrans::setFootpointSeries(double n) {
   m_footpoint8 = 1097 * n4 / 512;
 }
 
-CQaGeoTrans::CQaGeoTrans() { setFootpointSeries((kWgs84A - kWgs84B) / (kWgs84A + kWgs84B)); }
+CQaGeoTrans::CQaGeoTrans() {
+  setFootpointSeries((kWgs84A - kWgs84B) / (kWgs84A + kWgs84B));
+}
 
 int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
                            double falseNorthing, double scale) {
@@ -83,8 +85,8 @@ int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double 
   return 0;
 }
 
-void CQaGeoTrans::GetPrjPar(double* a, double* b, double* lat0, double* lon0,
-                            double* falseEasting, double* falseNorthing, double* scale) const {
+void CQaGeoTrans::GetPrjPar(double* a, double* b, double* lat0, double* lon0, double* falseEasting,
+                            double* falseNorthing, double* scale) const {
   *a = m_a;
   *b = m_b;
   *lat0 = m_lat0;
@@ -124,8 +126,7 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
   const double dl2 = dl * dl;
 
   const SinCos2k k = evenSines(s, c);
-  const double arc =
-      m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
+  const double arc = m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
 
   // Thomas 1952, the TM northing series to Δλ⁸.
   const double n2 = Nck * s / 2;
@@ -203,11 +204,11 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   // Thomas 1952, the inverse TM series: latitude to d⁸, longitude to d⁷.
   const double l2 = t * N / (2 * R);
   const double l4 = t * N * (5 + 3 * t2 + eta - 4 * eta2 - 9 * t2 * eta) / (24 * R);
-  const double l6 = t * N *
-                    (61 + 90 * t2 + 46 * eta + 45 * t4 - 252 * t2 * eta - 3 * eta2 + 100 * eta3 -
-                     66 * t2 * eta2 - 90 * t4 * eta + 88 * eta4 + 225 * t4 * eta2 +
-                     84 * t2 * eta3 - 192 * t2 * eta4) /
-                    (720 * R);
+  const double l6 =
+      t * N *
+      (61 + 90 * t2 + 46 * eta + 45 * t4 - 252 * t2 * eta - 3 * eta2 + 100 * eta3 - 66 * t2 * eta2 -
+       90 * t4 * eta + 88 * eta4 + 225 * t4 * eta2 + 84 * t2 * eta3 - 192 * t2 * eta4) /
+      (720 * R);
   const double l8 = t * N * (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) / (40320 * R);
   double outLat = phi - q2 * (l2 - q2 * (l4 - q2 * (l6 - q2 * l8)));
 

@@ -25,17 +25,17 @@ namespace qageocvt {
 class CQaGeoTrans {
  public:
   enum Status : int {
-    kLatitudeRange = 0x0001,       // BL2Prj: φ outside [-π/2, π/2]
-    kLongitudeRange = 0x0002,      // BL2Prj: λ more than π/2 from the central meridian
-    kEastingRange = 0x0004,        // Prj2BL: easting outside FE ± ΔE
-    kNorthingRange = 0x0008,       // Prj2BL: northing outside FN ± ΔN
-    kOriginLatitude = 0x0010,      // SetPrjPar: φ₀ outside [-π/2, π/2]
-    kCentralMeridian = 0x0020,     // SetPrjPar: λ₀ below -π or above 2π
-    kSemiMajor = 0x0040,           // SetPrjPar: a <= 0
-    kSemiMinor = 0x0080,           // SetPrjPar: b <= 0
-    kMinorAboveMajor = 0x0100,     // SetPrjPar: b > a
-    kScaleFactor = 0x0200,         // SetPrjPar: k₀ outside [0.3, 3]
-    kBeyondNineDegrees = 0x0400,   // |Δλ| > 9°; the result is written all the same
+    kLatitudeRange = 0x0001,      // BL2Prj: φ outside [-π/2, π/2]
+    kLongitudeRange = 0x0002,     // BL2Prj: λ more than π/2 from the central meridian
+    kEastingRange = 0x0004,       // Prj2BL: easting outside FE ± ΔE
+    kNorthingRange = 0x0008,      // Prj2BL: northing outside FN ± ΔN
+    kOriginLatitude = 0x0010,     // SetPrjPar: φ₀ outside [-π/2, π/2]
+    kCentralMeridian = 0x0020,    // SetPrjPar: λ₀ below -π or above 2π
+    kSemiMajor = 0x0040,          // SetPrjPar: a <= 0
+    kSemiMinor = 0x0080,          // SetPrjPar: b <= 0
+    kMinorAboveMajor = 0x0100,    // SetPrjPar: b > a
+    kScaleFactor = 0x0200,        // SetPrjPar: k₀ outside [0.3, 3]
+    kBeyondNineDegrees = 0x0400,  // |Δλ| > 9°; the result is written all the same
   };
   // 9° in radians: beyond this the series loses its accuracy.
   static constexpr double kSeriesLimit = 0.15707963267948966;

@@ -59,9 +59,10 @@ void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double Bs, doubl
     tanNewB = V / K - d / (R0 * K);
     const double w = cosLat * sinDl;
     newH = w != 0 ? E / w - R : height;
-    const bool again = (pass == 0 && firstPassAlwaysRepeats) ||
-                       std::fabs(tanLat - tanNewB) > kTanTolerance * std::fabs(1 + tanLat * tanNewB) ||
-                       std::fabs(height - newH) > tangent_plane::kTolerance;
+    const bool again =
+        (pass == 0 && firstPassAlwaysRepeats) ||
+        std::fabs(tanLat - tanNewB) > kTanTolerance * std::fabs(1 + tanLat * tanNewB) ||
+        std::fabs(height - newH) > tangent_plane::kTolerance;
     if (!again) break;
     tanLat = tanNewB;
     height = newH;

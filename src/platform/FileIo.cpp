@@ -14,8 +14,6 @@
 namespace qageocvt {
 namespace {
 
-
-
 bool writeAll(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t n = ::write(fd, data.data(), data.size());
@@ -99,6 +97,8 @@ bool firstNonBlankIs(const char* path, char c) {
   return false;
 }
 
-std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+std::size_t lastSeparator(std::string_view path) {
+  return path.find_last_of("\\/");
+}
 
 }  // namespace qageocvt

@@ -93,7 +93,8 @@ bool IniDocument::hasSection(std::string_view section) const {
   return findSection(section).has_value();
 }
 
-std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
   const auto range = findSection(section);
   if (!range) return std::nullopt;
   const auto line = findKey(*range, key);
@@ -144,6 +145,8 @@ std::string IniDocument::text() const {
   return out;
 }
 
-bool IniDocument::writeTo(const std::string& path) const { return replaceFile(path, text()); }
+bool IniDocument::writeTo(const std::string& path) const {
+  return replaceFile(path, text());
+}
 
 }  // namespace qageocvt

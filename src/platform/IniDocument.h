@@ -29,8 +29,8 @@ class IniDocument {
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
   // Like the platform's profile-string reader: the value, or the default when the
   // key is absent, cut to bufferSize - 1 characters.
-  std::string valueOr(std::string_view section, std::string_view key,
-                      std::string_view defaultValue, std::size_t bufferSize) const;
+  std::string valueOr(std::string_view section, std::string_view key, std::string_view defaultValue,
+                      std::size_t bufferSize) const;
   bool hasSection(std::string_view section) const;
 
   void setValue(std::string_view section, std::string_view key, std::string_view value);

@@ -10,7 +10,9 @@
 namespace qageocvt {
 namespace {
 
-bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool isFlag(char c) {
+  return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+}
 bool isLengthModifier(char c) {
   return c == 'h' || c == 'l' || c == 'L' || c == 'z' || c == 'j' || c == 't' || c == 'q';
 }
@@ -38,22 +40,44 @@ std::string formatOne(const std::string& spec, std::string_view length, va_list&
   };
 
   switch (conversion) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'c':
-      if (length == "l") emit(va_arg(args, long));
-      else if (length == "ll" || length == "q") emit(va_arg(args, long long));
-      else if (length == "z") emit(va_arg(args, std::size_t));
-      else if (length == "j") emit(va_arg(args, std::intmax_t));
-      else if (length == "t") emit(va_arg(args, std::ptrdiff_t));
-      else emit(va_arg(args, int));
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+    case 'c':
+      if (length == "l")
+        emit(va_arg(args, long));
+      else if (length == "ll" || length == "q")
+        emit(va_arg(args, long long));
+      else if (length == "z")
+        emit(va_arg(args, std::size_t));
+      else if (length == "j")
+        emit(va_arg(args, std::intmax_t));
+      else if (length == "t")
+        emit(va_arg(args, std::ptrdiff_t));
+      else
+        emit(va_arg(args, int));
       break;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-      if (length == "L") emit(va_arg(args, long double));
-      else emit(va_arg(args, double));
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+      if (length == "L")
+        emit(va_arg(args, long double));
+      else
+        emit(va_arg(args, double));
       break;
     case 's': {
       const char* text = va_arg(args, const char*);
       // Long texts do not fit the scratch buffer: format them directly.
-      const int needed = starWidth || starPrecision ? -1 : std::snprintf(nullptr, 0, spec.c_str(), text);
+      const int needed =
+          starWidth || starPrecision ? -1 : std::snprintf(nullptr, 0, spec.c_str(), text);
       if (needed >= static_cast<int>(sizeof buffer)) {
         std::string out(static_cast<size_t>(needed) + 1, '\0');
         std::snprintf(out.data(), out.size(), spec.c_str(), text);
@@ -76,8 +100,10 @@ std::string formatOne(const std::string& spec, std::string_view length, va_list&
     out = widenExponent(std::move(out));
     if (out.size() > before) {
       // Give the extra digit back out of the padding, if the width made any.
-      if (out.front() == ' ') out.erase(0, 1);
-      else if (out.back() == ' ') out.pop_back();
+      if (out.front() == ' ')
+        out.erase(0, 1);
+      else if (out.back() == ' ')
+        out.pop_back();
       else if (spec.find('0', 1) != std::string::npos && out.size() > 2) {
         const size_t digits = out.find_first_not_of("+- ");
         if (digits != std::string::npos && out[digits] == '0' && out[digits + 1] != '.' &&
@@ -97,8 +123,8 @@ std::string widenExponent(std::string number) {
   size_t sign = e + 1;
   if (number[sign] != '+' && number[sign] != '-') return number;
   size_t digits = 0;
-  while (sign + 1 + digits < number.size() &&
-         number[sign + 1 + digits] >= '0' && number[sign + 1 + digits] <= '9')
+  while (sign + 1 + digits < number.size() && number[sign + 1 + digits] >= '0' &&
+         number[sign + 1 + digits] <= '9')
     ++digits;
   if (digits == 2) number.insert(sign + 1, 1, '0');
   return number;
@@ -126,11 +152,17 @@ std::string vformatWin(const char* format, va_list args) {
     while (*q && isFlag(*q)) spec.push_back(*q++);
     bool starWidth = false;
     bool starPrecision = false;
-    if (*q == '*') { starWidth = true; spec.push_back(*q++); }
+    if (*q == '*') {
+      starWidth = true;
+      spec.push_back(*q++);
+    }
     while (*q >= '0' && *q <= '9') spec.push_back(*q++);
     if (*q == '.') {
       spec.push_back(*q++);
-      if (*q == '*') { starPrecision = true; spec.push_back(*q++); }
+      if (*q == '*') {
+        starPrecision = true;
+        spec.push_back(*q++);
+      }
       while (*q >= '0' && *q <= '9') spec.push_back(*q++);
     }
     const size_t lengthStart = spec.size();

@@ -40,7 +40,7 @@ TEST(Dispatch, UtmWritesHeightOnlyOnSuccess) {
 
   z = -1;
   EXPECT_EQ(utm.Cvt_LBH2Prj(127 * kDeg, 30 * kDeg, 50, &x, &y, &z), 0);  // 10° off
-  EXPECT_GT(x, 596450.15);  // written all the same
+  EXPECT_GT(x, 596450.15);                                               // written all the same
   EXPECT_EQ(z, -1);
 
   double L = -1, B = -1, H = -1;

@@ -25,8 +25,8 @@ struct ParameterSet {
 
 ParameterSet get(const CQaGeoCvt& cvt) {
   ParameterSet p{};
-  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn,
-                  &p.scale, &p.elevationId, p.heightFile);
+  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn, &p.scale,
+                  &p.elevationId, p.heightFile);
   return p;
 }
 
@@ -53,10 +53,10 @@ TEST(GeoCvtFile, RoundTrips) {
   };
   const Case cases[] = {
       {"Gauss-Kruger on Beijing54", 1, 2, 0, 0, 0, 117 * kDeg, 500000, 0, 1, 6356863.018773047},
-      {"user axes through %.6lf", 4, 1, 6378137, 6356752.314245179, 0.1, 0.2, 10, 10000000,
-       0.9999, 6356752.314245},
-      {"Lambert 25.5 and 47", 0, 4, 6378137, 0.0033528106647474805, 0, 105 * kDeg, 0, 0,
-       2550000047, 0.0033528106647474805},
+      {"user axes through %.6lf", 4, 1, 6378137, 6356752.314245179, 0.1, 0.2, 10, 10000000, 0.9999,
+       6356752.314245},
+      {"Lambert 25.5 and 47", 0, 4, 6378137, 0.0033528106647474805, 0, 105 * kDeg, 0, 0, 2550000047,
+       0.0033528106647474805},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -125,7 +125,8 @@ TEST(GeoCvtFile, DefaultsWhenSectionOrKeysAreMissing) {
 
   // Projectid 1 without ProjectScale: scale 0 is rejected, the block keeps defaults.
   const std::string tmNoScale = dir.file("tm.gcd");
-  writeFile(tmNoScale, "\n  \n[geocvtinf]\r\nProjectid=1\r\nProjectCenMeri=117\r\nProjectHemi=junk\r\n");
+  writeFile(tmNoScale,
+            "\n  \n[geocvtinf]\r\nProjectid=1\r\nProjectCenMeri=117\r\nProjectHemi=junk\r\n");
   ASSERT_EQ(cvt.Load4File(tmNoScale.c_str()), 1);
   p = get(cvt);
   EXPECT_EQ(p.projection, 1);
@@ -158,11 +159,17 @@ TEST(GeoCvtFile, RefusalsLeaveTheConverterUnchanged) {
 TEST(GeoCvtFile, SaveKeepsOtherSectionsAndLineEndings) {
   TempDir dir;
   const std::string path = dir.file("both.gcd");
-  writeFile(path, "[Param7Inf]\r\nDx=1.000000000000000e+002\r\n[GeoCvtInf]\r\nEllipsoid=3\r\nCustom=keep\r\n");
+  writeFile(
+      path,
+      "[Param7Inf]\r\nDx=1.000000000000000e+002\r\n[GeoCvtInf]\r\nEllipsoid=3\r\nCustom=keep\r\n");
   CQaGeoCvt cvt;
   ASSERT_EQ(cvt.Save2File(path.c_str()), 1);
   const std::string text = readFile(path);
-  EXPECT_EQ(text.rfind("[Param7Inf]\r\nDx=1.000000000000000e+002\r\n[GeoCvtInf]\r\nEllipsoid=0\r\nCustom=keep\r\nProjectid=0\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("[Param7Inf]\r\nDx=1.000000000000000e+002\r\n[GeoCvtInf]\r\nEllipsoid="
+                       "0\r\nCustom=keep\r\nProjectid=0\r\n",
+                       0),
+            0u)
+      << text;
 }
 
 TEST(GeoCvtFile, HeightFileLookedForBesideTheParameterFile) {

@@ -52,7 +52,8 @@ TEST(Geocentric, RoundTripOverHeightsAndLatitudes) {
         double X, Y, Z, L2, B2, H2;
         wgs84.Cvt_LBH2CXYZ(L * kPi / 180, B * kPi / 180, H, &X, &Y, &Z);
         wgs84.Cvt_CXYZ2LBH(X, Y, Z, &L2, &B2, &H2);
-        worstAngle = std::max({worstAngle, std::fabs(L2 - L * kPi / 180), std::fabs(B2 - B * kPi / 180)});
+        worstAngle =
+            std::max({worstAngle, std::fabs(L2 - L * kPi / 180), std::fabs(B2 - B * kPi / 180)});
         worstHeight = std::max(worstHeight, std::fabs(H2 - H));
       }
     }
@@ -74,13 +75,12 @@ TEST(Geocentric, AgreesWithProjCart) {
         const PJ_COORD ref = cart.forward(lam, phi, H);
         double X, Y, Z, L2, B2, H2;
         beijing54.Cvt_LBH2CXYZ(lam, phi, H, &X, &Y, &Z);
-        worst = std::max({worst, std::fabs(X - ref.xyz.x), std::fabs(Y - ref.xyz.y),
-                          std::fabs(Z - ref.xyz.z)});
+        worst = std::max(
+            {worst, std::fabs(X - ref.xyz.x), std::fabs(Y - ref.xyz.y), std::fabs(Z - ref.xyz.z)});
         beijing54.Cvt_CXYZ2LBH(ref.xyz.x, ref.xyz.y, ref.xyz.z, &L2, &B2, &H2);
         const PJ_COORD back = cart.inverse(ref.xyz.x, ref.xyz.y, ref.xyz.z);
         worstInverse = std::max({worstInverse, std::fabs(L2 - back.lpz.lam) * 6.4e6,
-                                 std::fabs(B2 - back.lpz.phi) * 6.4e6,
-                                 std::fabs(H2 - back.lpz.z)});
+                                 std::fabs(B2 - back.lpz.phi) * 6.4e6, std::fabs(H2 - back.lpz.z)});
       }
     }
   }

@@ -25,8 +25,8 @@ TEST(Lambert, EquivalentOneParallelSet) {
   const Case cases[] = {
       {"defaults (40°, 50°, origin 45°)", 45, 40, 50, 0.7866915404219, 0.9962042474518,
        8204.2214438, 1e-13, 1e-13, 1e-7},
-      {"origin on the equator", 0, 40, 50, 0.7866915404219, 0.9962042474518, 5475859.5837411,
-       1e-13, 1e-13, 1e-7},
+      {"origin on the equator", 0, 40, 50, 0.7866915404219, 0.9962042474518, 5475859.5837411, 1e-13,
+       1e-13, 1e-7},
       {"equal parallels", 40, 40, 40, 40 * kDeg, 1, 0, 1e-15, 0, 0},
   };
   const CLambert2SP defaults;
@@ -128,14 +128,16 @@ TEST(Lambert, AgreesWithProjLcc) {
   for (const System s : {System{0, 105, 25, 47, 0, 0}, System{45, 3, 40, 50, 700000, 6600000},
                          System{-30, 140, -20, -40, 1000, 2000}}) {
     const std::string def = "+proj=lcc +ellps=WGS84 +lat_0=" + std::to_string(s.lat0) +
-                            " +lon_0=" + std::to_string(s.lon0) + " +lat_1=" + std::to_string(s.p1) +
-                            " +lat_2=" + std::to_string(s.p2) + " +x_0=" + std::to_string(s.fe) +
-                            " +y_0=" + std::to_string(s.fn);
+                            " +lon_0=" + std::to_string(s.lon0) +
+                            " +lat_1=" + std::to_string(s.p1) + " +lat_2=" + std::to_string(s.p2) +
+                            " +x_0=" + std::to_string(s.fe) + " +y_0=" + std::to_string(s.fn);
     qageocvt::test::ReferenceProj lcc(def);
     ASSERT_TRUE(lcc.valid()) << def;
     CLambert2SP l;
     ASSERT_EQ(l.SetPrjPar(6378137, 1 / 298.257223563, s.lat0 * kDeg, s.lon0 * kDeg, s.p1, s.p2,
-                          s.fe, s.fn), 0) << def;
+                          s.fe, s.fn),
+              0)
+        << def;
     double worstForward = 0, worstInverse = 0;
     const double mid = (s.p1 + s.p2) / 2;
     for (double dLat = -30; dLat <= 30; dLat += 3) {
@@ -148,8 +150,8 @@ TEST(Lambert, AgreesWithProjLcc) {
         worstForward = std::max({worstForward, std::fabs(e - ref.xy.x), std::fabs(n - ref.xy.y)});
         ASSERT_EQ(l.Prj2BL(ref.xy.x, ref.xy.y, &latBack, &lonBack), 0);
         const PJ_COORD back = lcc.inverse(ref.xy.x, ref.xy.y, 0);
-        worstInverse = std::max({worstInverse, std::fabs(latBack - back.lp.phi),
-                                 std::fabs(lonBack - back.lp.lam)});
+        worstInverse = std::max(
+            {worstInverse, std::fabs(latBack - back.lp.phi), std::fabs(lonBack - back.lp.lam)});
       }
     }
     EXPECT_LT(worstForward, 1e-6) << def;

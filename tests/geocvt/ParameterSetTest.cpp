@@ -18,8 +18,8 @@ struct ParameterSet {
 
 ParameterSet get(const CQaGeoCvt& cvt) {
   ParameterSet p;
-  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn,
-                  &p.scale, &p.elevationId, p.heightFile);
+  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn, &p.scale,
+                  &p.elevationId, p.heightFile);
   return p;
 }
 
@@ -108,7 +108,8 @@ TEST(ParameterSet, LambertFlatteningAndParallels) {
 TEST(ParameterSet, FirstParallelComesBackTruncatedToThousandths) {
   // 36.2° stored as radians reads back as 36.199999999999996, which packs to 36.199.
   CQaGeoCvt cvt;
-  cvt.Set_Cvt_Par(0, 4, 6378137, 0, 0.6, 0, 0, 0, std::floor(36.2 * 100000) * 1000 + 40, 0, nullptr);
+  cvt.Set_Cvt_Par(0, 4, 6378137, 0, 0.6, 0, 0, 0, std::floor(36.2 * 100000) * 1000 + 40, 0,
+                  nullptr);
   const double packed = get(cvt).scale;
   EXPECT_DOUBLE_EQ(std::floor(packed / 100000) / 1000, 36.199);
   EXPECT_NEAR(packed - std::floor(packed / 1000) * 1000, 40, 1e-9);

@@ -1,7 +1,7 @@
 // The transverse Mercator block: the published figures, every status bit, and
 // the series' accuracy against GeographicLib's exact transverse Mercator.
-#include <GeographicLib/TransverseMercatorExact.hpp>
 #include <gtest/gtest.h>
+#include <GeographicLib/TransverseMercatorExact.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -39,12 +39,12 @@ TEST(TransverseMercator, PublishedFigures) {
     double easting, northing;
   };
   const Case cases[] = {
-      {"UTM on WGS84 at the central meridian", 6378137, 6356752.314245179, 117, 500000, 0.9996,
-       30, 117, 500000, 3318785.35},
-      {"UTM on WGS84 1° east", 6378137, 6356752.314245179, 117, 500000, 0.9996, 30, 118,
-       596450.15, 3319206.22},
-      {"Gauss-Kruger on Beijing54", 6378245, 6356863.018773047, 117, 500000, 1, 40, 120,
-       756206.42, 4433921.00},
+      {"UTM on WGS84 at the central meridian", 6378137, 6356752.314245179, 117, 500000, 0.9996, 30,
+       117, 500000, 3318785.35},
+      {"UTM on WGS84 1° east", 6378137, 6356752.314245179, 117, 500000, 0.9996, 30, 118, 596450.15,
+       3319206.22},
+      {"Gauss-Kruger on Beijing54", 6378245, 6356863.018773047, 117, 500000, 1, 40, 120, 756206.42,
+       4433921.00},
   };
   for (const Case& c : cases) {
     CQaGeoTrans t;
@@ -131,7 +131,8 @@ TEST(TransverseMercator, CentralMeridianSnapAndSouthernHemisphere) {
   EXPECT_EQ(lon, 117 * kDeg);
 
   CQaGeoTrans south;
-  ASSERT_EQ(south.SetPrjPar(6378137, 6356752.314245179, 0, 117 * kDeg, 500000, 10000000, 0.9996), 0);
+  ASSERT_EQ(south.SetPrjPar(6378137, 6356752.314245179, 0, 117 * kDeg, 500000, 10000000, 0.9996),
+            0);
   const CQaGeoTrans north = utm117();
   double eS, nS, eN, nN;
   ASSERT_EQ(south.BL2Prj(-30 * kDeg, 117 * kDeg, &eS, &nS), 0);

@@ -20,7 +20,7 @@ TEST(FileIo, FirstNonBlankCharacter) {
   };
   const Case cases[] = {
       {"[GeoCvtInf]\n", true}, {"\n\n  \t[S]\n", true}, {"", false},
-      {" \n\t \n", false},     {"x[S]\n", false},     {"\r\n[S]\r\n", true},
+      {" \n\t \n", false},     {"x[S]\n", false},       {"\r\n[S]\r\n", true},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file("f");

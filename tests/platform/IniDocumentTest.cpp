@@ -10,7 +10,8 @@ using qageocvt::test::TempDir;
 using qageocvt::test::writeFile;
 
 TEST(IniDocument, MatchesNamesWithoutCaseAndTrimsValues) {
-  const auto doc = IniDocument::parse("; note\n[Other]\nKey=other\n [geocvtinf] \r\n  KEY =  12.5 \t\r\nk2=\n");
+  const auto doc =
+      IniDocument::parse("; note\n[Other]\nKey=other\n [geocvtinf] \r\n  KEY =  12.5 \t\r\nk2=\n");
   EXPECT_EQ(doc.value("GeoCvtInf", "key"), "12.5");
   EXPECT_EQ(doc.value("GEOCVTINF", "K2"), "");
   EXPECT_EQ(doc.value("Other", "Key"), "other");

@@ -10,6 +10,8 @@ CapturedDiagnostics::CapturedDiagnostics() {
       &m_text);
 }
 
-CapturedDiagnostics::~CapturedDiagnostics() { QaGeoCvt_SetDiagnosticSink(nullptr, nullptr); }
+CapturedDiagnostics::~CapturedDiagnostics() {
+  QaGeoCvt_SetDiagnosticSink(nullptr, nullptr);
+}
 
 }  // namespace qageocvt::test

@@ -22,16 +22,16 @@ const std::string kUtm = kExamples + "/wgs84-utm50n.gcd";
 TEST(ConvertCommand, ConvertsTheExampleFile) {
   // Reference: PROJ's cct, +proj=utm +zone=50 +ellps=WGS84, gives
   // 447968.5978 4417571.2468 for BJ01.
-  const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i",
-                            kExamples + "/points-wgs84.txt"});
+  const auto r = runGeocvt(
+      {"convert", "--from", kGeodetic, "--to", kUtm, "-i", kExamples + "/points-wgs84.txt"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("BJ01 447968.5978 4417571.2468 44.2500\n", 0), 0u) << r.out;
   EXPECT_EQ(r.err, "");
 }
 
 TEST(ConvertCommand, RoundTripThroughStandardInput) {
-  const auto there = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm},
-                               "117.5 30.25 12\nX 116.0,39.0,0\n");
+  const auto there =
+      runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm}, "117.5 30.25 12\nX 116.0,39.0,0\n");
   ASSERT_EQ(there.exitCode, 0) << there.err;
   const auto back = runGeocvt({"convert", "--from", kUtm, "--to", kGeodetic}, there.out);
   ASSERT_EQ(back.exitCode, 0) << back.err;
@@ -39,7 +39,9 @@ TEST(ConvertCommand, RoundTripThroughStandardInput) {
   double x1, y1, z1, x2, y2, z2;
   char id[8];
   ASSERT_EQ(std::sscanf(back.out.c_str(), "%lf %lf %lf\n%7s %lf %lf %lf", &x1, &y1, &z1, id, &x2,
-                        &y2, &z2), 7) << back.out;
+                        &y2, &z2),
+            7)
+      << back.out;
   EXPECT_NEAR(x1, 117.5, 2e-9);
   EXPECT_NEAR(y1, 30.25, 2e-9);
   EXPECT_EQ(z1, 12);
@@ -74,7 +76,8 @@ TEST(ConvertCommand, UsageAndFileErrors) {
       {"missing --to", {"convert", "--from", kGeodetic}, "--to"},
       {"missing file", {"convert", "--from", dir.file("none.gcd"), "--to", kUtm}, "does not exist"},
       {"no GeoCvtInf", {"convert", "--from", notGcd, "--to", kUtm}, "[GeoCvtInf]"},
-      {"unreadable input", {"convert", "--from", kGeodetic, "--to", kUtm, "-i", dir.file("none")},
+      {"unreadable input",
+       {"convert", "--from", kGeodetic, "--to", kUtm, "-i", dir.file("none")},
        "cannot read"},
       {"unwritable output",
        {"convert", "--from", kGeodetic, "--to", kUtm, "-o", dir.file("no/such/out.txt")},
@@ -95,8 +98,8 @@ TEST(ConvertCommand, OutputFileIsWrittenWhole) {
   TempDir dir;
   const std::string out = dir.file("out.txt");
   writeFile(out, "previous\n");
-  const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-o", out},
-                           "P 117 30 5\n");
+  const auto r =
+      runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-o", out}, "P 117 30 5\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // Reference: PROJ's cct, +proj=utm +zone=50 +ellps=WGS84.
   EXPECT_EQ(readFile(out), "P 500000.0000 3318785.3526 5.0000\n");

@@ -22,7 +22,8 @@ bool parseNumber(std::string_view text, double* value) {
 
 ParsedLine parsePointLine(std::string_view line) {
   ParsedLine result;
-  if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+    line = line.substr(0, hash);
 
   std::string_view fields[kMaxFields];
   int count = 0;
@@ -65,8 +66,10 @@ void appendPoint(std::string& out, std::string_view id, double x, double y, doub
   auto put = [&](double value, int decimals) {
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec == std::errc()) out.append(buffer, end);
-    else out += "nan";
+    if (ec == std::errc())
+      out.append(buffer, end);
+    else
+      out += "nan";
   };
   if (!id.empty()) {
     out += id;
