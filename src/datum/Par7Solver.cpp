@@ -18,18 +18,6 @@ constexpr double kRejectionFactor = 2.0;
 constexpr int kMinPointsForAnotherPass = 6;
 constexpr int kMinPoints = 3;
 
-// The three observation rows of one point (X, Y, Z) over the unknowns
-// Dx, Dy, Dz, k, k*Rx, k*Ry, k*Rz.
-void addPoint(const tagDPT3D& lc, const tagDPT3D& wc, double* normal, double* rhs) {
-  constexpr int n = CPar7Solver::kUnknowns;
-  const double rowX[n] = {1, 0, 0, lc.x, 0, -lc.z, lc.y};
-  const double rowY[n] = {0, 1, 0, lc.y, lc.z, 0, -lc.x};
-  const double rowZ[n] = {0, 0, 1, lc.z, -lc.y, lc.x, 0};
-  CPar7Solver::NormalAdd(rowX, n, wc.x, normal, rhs, 1.0);
-  CPar7Solver::NormalAdd(rowY, n, wc.y, normal, rhs, 1.0);
-  CPar7Solver::NormalAdd(rowZ, n, wc.z, normal, rhs, 1.0);
-}
-
 struct Spread {
   double deviation = 0;
   int largest = -1;  // index of the first point with the largest absolute residual
@@ -62,6 +50,16 @@ Spread spreadOf(const std::vector<double>& residuals, const std::vector<int>& ac
 
 }  // namespace
 
+void CPar7Solver::AddPoint(const tagDPT3D& lc, const tagDPT3D& wc, double* normal, double* rhs) {
+  constexpr int n = kUnknowns;
+  const double rowX[n] = {1, 0, 0, lc.x, 0, -lc.z, lc.y};
+  const double rowY[n] = {0, 1, 0, lc.y, lc.z, 0, -lc.x};
+  const double rowZ[n] = {0, 0, 1, lc.z, -lc.y, lc.x, 0};
+  NormalAdd(rowX, n, wc.x, normal, rhs, 1.0);
+  NormalAdd(rowY, n, wc.y, normal, rhs, 1.0);
+  NormalAdd(rowZ, n, wc.z, normal, rhs, 1.0);
+}
+
 void CPar7Solver::ApplyPar7(double x, double y, double z, const double* par, double* X,
                             double* Y, double* Z) {
   const double k = 1 + par[6];
@@ -80,7 +78,7 @@ void CPar7Solver::SolveOnce(const tagDPT3D* lc, const tagDPT3D* wc, int count) {
   double rhs[kUnknowns] = {};
   double u[kUnknowns] = {};
   for (int i = 0; i < count; ++i)
-    if (m_active[i]) addPoint(lc[i], wc[i], normal, rhs);
+    if (m_active[i]) AddPoint(lc[i], wc[i], normal, rhs);
   BandLdlSolve(normal, rhs, u, kUnknowns, kUnknowns);
   ++m_passes;
   if (std::fabs(u[3]) < kDegenerateScale) return;

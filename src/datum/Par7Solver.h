@@ -50,6 +50,9 @@ class CPar7Solver {
   static void ApplyPar7(double x, double y, double z, const double* par, double* X, double* Y,
                         double* Z);
 
+  // Adds the X, Y and Z observation rows of one point (weight 1) to the packed
+  // 7 x 7 normal matrix (kPackedSize doubles) and right-hand side.
+  static void AddPoint(const tagDPT3D& lc, const tagDPT3D& wc, double* normal, double* rhs);
   // Adds one observation (row a of n coefficients, observation o, weight) to the
   // packed upper-triangle normal matrix and the right-hand side.
   static void NormalAdd(const double* a, int n, double o, double* normal, double* rhs,
