@@ -40,8 +40,7 @@ class QAGEOCVT64_EXPORT CQaPar7Cvt {
 
   // Replaces all seven parameters and rebuilds both matrices. Values are not
   // checked: non-finite values are stored and pass through the conversions.
-  void Set_Cvt_Par(double Dx, double Dy, double Dz, double Rx, double Ry, double Rz,
-                   double Scale);
+  void Set_Cvt_Par(double Dx, double Dy, double Dz, double Rx, double Ry, double Rz, double Scale);
   // The seven values back, bit for bit as set.
   void Get_Cvt_Par(double* Dx, double* Dy, double* Dz, double* Rx, double* Ry, double* Rz,
                    double* Scale) const;
@@ -66,8 +65,7 @@ class QAGEOCVT64_EXPORT CQaPar7Cvt {
   // detect != 0 drops gross errors in repeated passes. The residual listing goes
   // to the diagnostics sink. 0 (object unchanged, nothing listed) for a null
   // array or fewer than 3 points. Collinear or repeated points are not detected.
-  int Set_Cvt_Par_ByGCP(const tagDPT3D* lcPoints, const tagDPT3D* wcPoints, int count,
-                        int detect);
+  int Set_Cvt_Par_ByGCP(const tagDPT3D* lcPoints, const tagDPT3D* wcPoints, int count, int detect);
 
   // The seven-parameter file: INI section "Param7Inf" (keys Dx, Dy, Dz, Rx, Ry,
   // Rz, Scale; values "%.15e" with three-digit exponents), or, read only, the

@@ -89,8 +89,7 @@ Par7Calculation calculatePar7(std::vector<Par7PointRow>& rows, const CQaGeoCvt& 
     const double x = row.number(kColSrcX), y = row.number(kColSrcY);
     positions.add(x, y);
     sourcePoints.push_back(geocentric(source, x, y, row.number(kColSrcZ)));
-    destinationPoints.push_back(geocentric(destination, row.number(kColDesX),
-                                           row.number(kColDesY),
+    destinationPoints.push_back(geocentric(destination, row.number(kColDesX), row.number(kColDesY),
                                            destinationHeight(row, options.planOnly)));
     result.controlRows.push_back(r);
   }
@@ -108,8 +107,8 @@ Par7Calculation calculatePar7(std::vector<Par7PointRow>& rows, const CQaGeoCvt& 
   for (const std::size_t r : result.controlRows) {
     const Par7PointRow& row = rows[r];
     typedSource.push_back({row.number(kColSrcX), row.number(kColSrcY), row.number(kColSrcZ)});
-    typedDestination.push_back({row.number(kColDesX), row.number(kColDesY),
-                                destinationHeight(row, options.planOnly)});
+    typedDestination.push_back(
+        {row.number(kColDesX), row.number(kColDesY), destinationHeight(row, options.planOnly)});
   }
   printProjectCvtByPar7(typedDestination, typedSource);
 

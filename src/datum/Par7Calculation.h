@@ -31,8 +31,8 @@ inline constexpr const char* kPar7InvalidPoints =
     "[2]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算";
 
 struct Par7CalculationOptions {
-  bool detect = false;    // drop gross errors in repeated passes
-  bool planOnly = true;   // use the source heights as destination heights
+  bool detect = false;   // drop gross errors in repeated passes
+  bool planOnly = true;  // use the source heights as destination heights
 };
 
 struct Par7Calculation {

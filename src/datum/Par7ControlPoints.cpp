@@ -86,10 +86,6 @@ void appendIfPoint(const char* line, std::vector<Par7PointRow>* rows) {
 
 }  // namespace
 
-double Par7PointRow::number(Par7Column column) const {
-  return std::atof(cells[column].c_str());
-}
-
 std::optional<std::vector<Par7PointRow>> loadPar7ControlPoints(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
   if (!file) return std::nullopt;

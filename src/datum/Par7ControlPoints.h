@@ -26,6 +26,7 @@ enum class Par7SaveResult { nothingToSave, written, failed };
 // Writes every row whose srcX cell is non-empty as a plain point line: cells 0
 // to 6, each followed by " \t", then a line end. An empty list writes nothing.
 // The file is replaced whole or not at all.
-Par7SaveResult savePar7ControlPoints(const std::string& path, const std::vector<Par7PointRow>& rows);
+Par7SaveResult savePar7ControlPoints(const std::string& path,
+                                     const std::vector<Par7PointRow>& rows);
 
 }  // namespace qageocvt

@@ -30,8 +30,8 @@ using Values = std::array<double, 7>;
 Values fromText(const IniDocument& doc) {
   Values values{};
   for (std::size_t i = 0; i < kKeys.size(); ++i)
-    values[i] = std::strtod(doc.valueOr(kSection, kKeys[i], kValueDefault, kValueBuffer).c_str(),
-                            nullptr);
+    values[i] =
+        std::strtod(doc.valueOr(kSection, kKeys[i], kValueDefault, kValueBuffer).c_str(), nullptr);
   return values;
 }
 

@@ -8,10 +8,10 @@
 namespace qageocvt {
 namespace {
 
-constexpr std::array<const char*, 6> kEllipsoidNames = {
-    "WGS84", "Beijing54", "Xi'an1980", "China2000", "UserDefine", "NoDefine"};
-constexpr std::array<const char*, 5> kProjectionNames = {
-    "Geodetic(Lon/Lat)", "TransverseMercator", "GaussKruger", "UTM", "NoDefine"};
+constexpr std::array<const char*, 6> kEllipsoidNames = {"WGS84",     "Beijing54",  "Xi'an1980",
+                                                        "China2000", "UserDefine", "NoDefine"};
+constexpr std::array<const char*, 5> kProjectionNames = {"Geodetic(Lon/Lat)", "TransverseMercator",
+                                                         "GaussKruger", "UTM", "NoDefine"};
 
 constexpr const char* kParameterFormat =
     "Dx:%.6lf Dy:%.6lf Dz:%.6lf \nRx:%.9e Ry:%.9e Rz:%.9e Scale:%.9e";

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 
 namespace qageocvt {
@@ -36,7 +37,7 @@ struct Par7PointRow {
       if (cells[c].empty()) return false;
     return true;
   }
-  double number(Par7Column column) const;
+  double number(Par7Column column) const { return std::atof(cells[column].c_str()); }
 };
 
 }  // namespace qageocvt

@@ -60,8 +60,8 @@ void CPar7Solver::AddPoint(const tagDPT3D& lc, const tagDPT3D& wc, double* norma
   NormalAdd(rowZ, n, wc.z, normal, rhs, 1.0);
 }
 
-void CPar7Solver::ApplyPar7(double x, double y, double z, const double* par, double* X,
-                            double* Y, double* Z) {
+void CPar7Solver::ApplyPar7(double x, double y, double z, const double* par, double* X, double* Y,
+                            double* Z) {
   const double k = 1 + par[6];
   const double rx = par[3], ry = par[4], rz = par[5];
   const double m[9] = {k, k * rz, -k * ry, -k * rz, k, k * rx, k * ry, -k * rx, k};
@@ -142,8 +142,8 @@ int CPar7Solver::SolvePar7(const tagDPT3D* lc, const tagDPT3D* wc, int count, do
   return 1;
 }
 
-int CPar7Solver::SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc,
-                           int count, int detect) {
+int CPar7Solver::SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count,
+                           int detect) {
   double par[kUnknowns] = {};
   if (!SolvePar7(lc, wc, count, par, detect)) return 0;
   PrintRes();

@@ -40,8 +40,7 @@ class CPar7Solver {
   int SolvePar7(const tagDPT3D* lc, const tagDPT3D* wc, int count, double* result, int detect);
   // SolvePar7, then the residual listing, then target->Set_Cvt_Par with the
   // result; 0 (target untouched, nothing listed) when SolvePar7 refuses.
-  int SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count,
-                int detect);
+  int SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count, int detect);
 
   // "rx= .. ry= .. rz= .." per point, to the diagnostics sink.
   void PrintRes() const;
@@ -62,8 +61,7 @@ class CPar7Solver {
   static std::size_t BandSize(int n, int w);
   // Factors the band matrix: n pivots, BandSize(n, w) - n multipliers stored
   // row by row. The matrix is left unchanged.
-  static void BandLdlFactor(const double* band, int n, int w, double* pivots,
-                            double* multipliers);
+  static void BandLdlFactor(const double* band, int n, int w, double* pivots, double* multipliers);
   // Solves with the factors; rhs is left unchanged.
   static void BandLdlSubst(const double* pivots, const double* multipliers, const double* rhs,
                            double* x, int n, int w);
@@ -91,7 +89,7 @@ class CPar7Solver {
   std::vector<double> m_resX;
   std::vector<double> m_resY;
   std::vector<double> m_resZ;
-  std::vector<int> m_active;       // 1 while the point takes part
+  std::vector<int> m_active;        // 1 while the point takes part
   std::vector<int> m_droppedAfter;  // pass after which the point was dropped, 0 if never
 };
 

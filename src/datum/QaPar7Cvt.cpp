@@ -22,8 +22,8 @@ void CQaPar7Cvt::Set_Cvt_Par(double Dx, double Dy, double Dz, double Rx, double 
   }
 }
 
-void CQaPar7Cvt::Get_Cvt_Par(double* Dx, double* Dy, double* Dz, double* Rx, double* Ry,
-                             double* Rz, double* Scale) const {
+void CQaPar7Cvt::Get_Cvt_Par(double* Dx, double* Dy, double* Dz, double* Rx, double* Ry, double* Rz,
+                             double* Scale) const {
   *Dx = m_dx;
   *Dy = m_dy;
   *Dz = m_dz;

@@ -39,15 +39,14 @@ double cell(const Par7PointRow& r, Par7Column c) { return std::atof(r.cells[c].c
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
-const double kLonLatH[10][3] = {
-    {116.00, 39.50, 50},  {116.50, 39.50, 120}, {116.00, 40.00, 300}, {116.50, 40.00, 900},
-    {116.25, 39.75, 60},  {116.10, 39.80, 75},  {116.40, 39.60, 410}, {116.33, 39.91, 44},
-    {116.05, 39.66, 210}, {116.47, 39.83, 630}};
+const double kLonLatH[10][3] = {{116.00, 39.50, 50},  {116.50, 39.50, 120}, {116.00, 40.00, 300},
+                                {116.50, 40.00, 900}, {116.25, 39.75, 60},  {116.10, 39.80, 75},
+                                {116.40, 39.60, 410}, {116.33, 39.91, 44},  {116.05, 39.66, 210},
+                                {116.47, 39.83, 630}};
 
 // The WGS84 -> Beijing54 geocentric parameters used to make the points (the
 // reverse of a Beijing54 -> WGS84 set of typical magnitude).
@@ -202,8 +201,7 @@ TEST(Par7Calculation, RefusalsChangeNothing) {
        {row("A", 116, 39, 1, 116, 39, 1), row("B", 117, 40, 1, 117, 40, 1)},
        kPar7TooFewPoints},
       {"four rows, two complete",
-       {row("A", 116, 39, 1, 116, 39, 1), row("B", 117, 40, 1, 117, 40, 1), incomplete,
-        incomplete},
+       {row("A", 116, 39, 1, 116, 39, 1), row("B", 117, 40, 1, 117, 40, 1), incomplete, incomplete},
        kPar7InvalidPoints},
       {"three rows on one position",
        {row("A", 116, 39, 1, 116, 39, 1), row("B", 116, 39, 5, 116.1, 39, 1),

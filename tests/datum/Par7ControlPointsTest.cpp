@@ -37,9 +37,15 @@ TEST(Par7ControlPoints, PlainFileCellFormats) {
   ASSERT_EQ(rows->size(), 3u);
   // Expected texts: "%.10lf" for x and y, "%.6lf" for heights, residuals empty.
   const Par7PointRow& first = (*rows)[0];
-  const char* expected[] = {"P1",         "500000.0000000000", "3300000.0000000000",
-                            "10.000000",  "500100.0000000000", "3300050.0000000000",
-                            "12.000000",  "",                  "",
+  const char* expected[] = {"P1",
+                            "500000.0000000000",
+                            "3300000.0000000000",
+                            "10.000000",
+                            "500100.0000000000",
+                            "3300050.0000000000",
+                            "12.000000",
+                            "",
+                            "",
                             ""};
   for (std::size_t c = 0; c < kPar7ColumnCount; ++c)
     EXPECT_EQ(first.cells[c], expected[c]) << "column " << c;
@@ -65,7 +71,8 @@ TEST(Par7ControlPoints, FileForms) {
       {"plain, CRLF", "P1 1 2 3 4 5 6\r\nP2 1 2 3 4 5 6\r\n", {"P1", "P2"}},
       {"plain, first line of four fields clears the list", "A 1 2 3\n" + p2, {"P2"}},
       {"plain, missing fields skipped", p1 + "P9 1 2 3 4 5\n" + p2, {"P1", "P2"}},
-      {"plain, non-numeric cells skipped", p1 + "P9 1 2 x 4 5 6\nP8 1 2 3 4 5 6e\n" + p2,
+      {"plain, non-numeric cells skipped",
+       p1 + "P9 1 2 x 4 5 6\nP8 1 2 3 4 5 6e\n" + p2,
        {"P1", "P8", "P2"}},
       {"plain, blank lines skipped", p1 + "\n   \n" + p2, {"P1", "P2"}},
   };

@@ -107,7 +107,9 @@ TEST(Par7File, TextReadingRules) {
   const Case cases[] = {
       {"only Dx", "[Param7Inf]\nDx=5\n", {{5, 0, 0, 0, 0, 0, 0}}},
       {"no section", "[GeoCvtInf]\nDx=5\n", {{0, 0, 0, 0, 0, 0, 0}}},
-      {"names without case", "[param7inf]\ndX=1.5e+02\nSCALE = 3e-6 \n", {{150, 0, 0, 0, 0, 0, 3e-6}}},
+      {"names without case",
+       "[param7inf]\ndX=1.5e+02\nSCALE = 3e-6 \n",
+       {{150, 0, 0, 0, 0, 0, 3e-6}}},
       {"non-numeric values", "[Param7Inf]\nDx=abc\nDy=12abc\nDz=\n", {{0, 12, 0, 0, 0, 0, 0}}},
       {"63-character buffer", "[Param7Inf]\nDx=" + cut63 + "\n", {{1e62, 0, 0, 0, 0, 0, 0}}},
       {"blank lines first", "\n  \n[Param7Inf]\nRz=-1e-005\n", {{0, 0, 0, 0, 0, -1e-5, 0}}},

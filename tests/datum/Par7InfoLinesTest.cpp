@@ -16,10 +16,14 @@ TEST(Par7InfoLines, Names) {
   };
   // The calculator's name tables; codes out of range show the last entry.
   const Case cases[] = {
-      {-1, "NoDefine", "NoDefine"},         {0, "WGS84", "Geodetic(Lon/Lat)"},
-      {1, "Beijing54", "TransverseMercator"}, {2, "Xi'an1980", "GaussKruger"},
-      {3, "China2000", "UTM"},               {4, "UserDefine", "NoDefine"},
-      {5, "NoDefine", "NoDefine"},           {6, "NoDefine", "NoDefine"},
+      {-1, "NoDefine", "NoDefine"},
+      {0, "WGS84", "Geodetic(Lon/Lat)"},
+      {1, "Beijing54", "TransverseMercator"},
+      {2, "Xi'an1980", "GaussKruger"},
+      {3, "China2000", "UTM"},
+      {4, "UserDefine", "NoDefine"},
+      {5, "NoDefine", "NoDefine"},
+      {6, "NoDefine", "NoDefine"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(par7EllipsoidName(c.code), c.ellipsoid) << "code " << c.code;

@@ -46,7 +46,7 @@ TEST(BandLdl, BandSizeFollowsTheRowLengths) {
     int n, w;
     std::size_t size;  // by hand: sum over rows of min(w, n - i)
   };
-  const Case cases[] = {{7, 7, 28}, {5, 1, 5}, {5, 2, 9},  {5, 3, 12},
+  const Case cases[] = {{7, 7, 28}, {5, 1, 5},  {5, 2, 9}, {5, 3, 12},
                         {1, 1, 1},  {4, 9, 10}, {0, 3, 0}, {3, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(CPar7Solver::BandSize(c.n, c.w), c.size) << "n=" << c.n << " w=" << c.w;
@@ -128,18 +128,18 @@ struct ControlPoints {
 };
 
 ControlPoints tenPoints(const Par7& p = kGenerating) {
-  const double lonLatH[10][3] = {
-      {116.00, 39.50, 50},  {116.50, 39.50, 120}, {116.00, 40.00, 300}, {116.50, 40.00, 900},
-      {116.25, 39.75, 60},  {116.10, 39.80, 75},  {116.40, 39.60, 410}, {116.33, 39.91, 44},
-      {116.05, 39.66, 210}, {116.47, 39.83, 630}};
+  const double lonLatH[10][3] = {{116.00, 39.50, 50},  {116.50, 39.50, 120}, {116.00, 40.00, 300},
+                                 {116.50, 40.00, 900}, {116.25, 39.75, 60},  {116.10, 39.80, 75},
+                                 {116.40, 39.60, 410}, {116.33, 39.91, 44},  {116.05, 39.66, 210},
+                                 {116.47, 39.83, 630}};
   const CQaGeoCvt wgs84;
   CQaPar7Cvt cvt;
   cvt.Set_Cvt_Par(p.dx, p.dy, p.dz, p.rx, p.ry, p.rz, p.scale);
   ControlPoints points;
   for (const auto& q : lonLatH) {
     tagDPT3D lc{}, wc{};
-    wgs84.Cvt_LBH2CXYZ(q[0] * qageocvt::kDegToRad, q[1] * qageocvt::kDegToRad, q[2], &lc.x,
-                       &lc.y, &lc.z);
+    wgs84.Cvt_LBH2CXYZ(q[0] * qageocvt::kDegToRad, q[1] * qageocvt::kDegToRad, q[2], &lc.x, &lc.y,
+                       &lc.z);
     cvt.Cvt_LCXYZ2WCXYZ(lc.x, lc.y, lc.z, &wc.x, &wc.y, &wc.z);
     points.lc.push_back(lc);
     points.wc.push_back(wc);

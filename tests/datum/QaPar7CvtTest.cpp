@@ -100,8 +100,7 @@ TEST(QaPar7Cvt, SinglePointFigures) {
       cvt.Cvt_LCXYZ2WCXYZ(c.in[0], c.in[1], c.in[2], &out[0], &out[1], &out[2]);
     else
       cvt.Cvt_WCXYZ2LCXYZ(c.in[0], c.in[1], c.in[2], &out[0], &out[1], &out[2]);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_NEAR(out[i], c.out[i], 1e-9) << c.name << ", axis " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.out[i], 1e-9) << c.name << ", axis " << i;
   }
 }
 
@@ -219,8 +218,7 @@ TEST(QaPar7Cvt, ForwardAgreesWithProjHelmertOnTheEarthsSurface) {
     for (double lon = -180; lon < 180; lon += 37.5) {
       for (double lat = -85; lat <= 85; lat += 17) {
         double X = 0, Y = 0, Z = 0;
-        wgs84.Cvt_LBH2CXYZ(lon * qageocvt::kDegToRad, lat * qageocvt::kDegToRad, 120.0, &X, &Y,
-                           &Z);
+        wgs84.Cvt_LBH2CXYZ(lon * qageocvt::kDegToRad, lat * qageocvt::kDegToRad, 120.0, &X, &Y, &Z);
         double x = 0, y = 0, z = 0;
         cvt.Cvt_LCXYZ2WCXYZ(X, Y, Z, &x, &y, &z);
         const PJ_XYZ expected = proj.forward(X, Y, Z);

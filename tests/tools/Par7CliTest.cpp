@@ -85,7 +85,8 @@ TEST(Par7Cli, SolveWithDetectionRecoversTheGeneratingSet) {
   TempDir dir;
   const std::string params = dir.file("params.gcd");
   writeFile(params, "[GeoCvtInf]\nEllipsoid=1\n");
-  const ProgramRun run = geocvt(dir, solveArguments(kControlPoints) + " --detect -o '" + params + "'");
+  const ProgramRun run =
+      geocvt(dir, solveArguments(kControlPoints) + " --detect -o '" + params + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(lineOf(run.out, "  BJ07").find("dropped"), std::string::npos) << run.out;
   EXPECT_NE(lineOf(run.out, "  BJ01").find("used"), std::string::npos) << run.out;
@@ -126,7 +127,8 @@ TEST(Par7Cli, SolveRefusals) {
   };
   const Case cases[] = {
       {"two points", "A 1 2 3 4 5 6\nB 7 8 9 10 11 12\n", "Points less 3"},
-      {"one position", "A 1 2 3 4 5 6\nB 1 2 9 10 11 12\nC 1 2 3 4 5 6\n", "[2]The GPC is invalidate"},
+      {"one position", "A 1 2 3 4 5 6\nB 1 2 9 10 11 12\nC 1 2 3 4 5 6\n",
+       "[2]The GPC is invalidate"},
       {"unreadable first line", "ID srcX srcY srcZ desX desY desZ\n", "cannot read control points"},
       {"missing file", "", "cannot read control points"},
   };
@@ -145,19 +147,20 @@ TEST(Par7Cli, SolveRefusals) {
 TEST(Par7Cli, ConvertThroughTheParametersBothWays) {
   TempDir dir;
   const auto truth = destinationsOfControlPoints();
-  const ProgramRun forward = geocvt(dir, "convert --from '" + kGk + "' --to '" + kUtm + "' --par7 '" +
-                                      kParameters + "' -i '" + kGkPoints + "'");
+  const ProgramRun forward =
+      geocvt(dir, "convert --from '" + kGk + "' --to '" + kUtm + "' --par7 '" + kParameters +
+                      "' -i '" + kGkPoints + "'");
   ASSERT_EQ(forward.status, 0) << forward.err;
   const auto utm = pointsOf(forward.out);
   ASSERT_EQ(utm.size(), truth.size());
   // The reverse formula is first order: a few mm for these shifts.
   for (const auto& [id, p] : utm)
-    for (int i = 0; i < 3; ++i)
-      EXPECT_NEAR(p[i], truth.at(id)[i], 0.005) << id << " axis " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], truth.at(id)[i], 0.005) << id << " axis " << i;
 
   writeFile(dir.file("utm.txt"), forward.out);
-  const ProgramRun back = geocvt(dir, "convert --from '" + kUtm + "' --to '" + kGk + "' --par7 '" +
-                                   kParameters + "' --par7-inverse -i '" + dir.file("utm.txt") + "'");
+  const ProgramRun back =
+      geocvt(dir, "convert --from '" + kUtm + "' --to '" + kGk + "' --par7 '" + kParameters +
+                      "' --par7-inverse -i '" + dir.file("utm.txt") + "'");
   ASSERT_EQ(back.status, 0) << back.err;
   const auto gk = pointsOf(readFile(kGkPoints));
   const auto gkBack = pointsOf(back.out);
@@ -165,8 +168,8 @@ TEST(Par7Cli, ConvertThroughTheParametersBothWays) {
   for (const auto& [id, p] : gkBack)
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], gk.at(id)[i], 0.005) << id << " axis " << i;
 
-  const ProgramRun without = geocvt(dir, "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" +
-                                      kGkPoints + "'");
+  const ProgramRun without =
+      geocvt(dir, "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "'");
   ASSERT_EQ(without.status, 0);
   const auto plain = pointsOf(without.out);
   EXPECT_GT(std::fabs(plain.at("BJ01")[2] - truth.at("BJ01")[2]), 10.0)
@@ -177,9 +180,10 @@ TEST(Par7Cli, ConvertRefusesBadParameterFiles) {
   TempDir dir;
   writeFile(dir.file("nosection.gcd"), "[GeoCvtInf]\nEllipsoid=0\n");
   writeFile(dir.file("short.bin"), std::string(100, 'B'));
-  const std::string base = "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "'";
-  for (const std::string& file : {dir.file("absent.gcd"), dir.file("nosection.gcd"),
-                                  dir.file("short.bin")}) {
+  const std::string base =
+      "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "'";
+  for (const std::string& file :
+       {dir.file("absent.gcd"), dir.file("nosection.gcd"), dir.file("short.bin")}) {
     const ProgramRun run = geocvt(dir, base + " --par7 '" + file + "'");
     EXPECT_EQ(run.status, 2) << file;
     EXPECT_NE(run.err.find("seven-parameter file"), std::string::npos) << run.err;

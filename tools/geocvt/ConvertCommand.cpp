@@ -56,9 +56,9 @@ int runConvert(const ConvertOptions& options) {
     std::fprintf(stderr, "geocvt: %s\n", error.c_str());
     return kUsageOrFileError;
   }
-  const ConversionChain chain = options.par7.empty()
-                                    ? ConversionChain(source, destination)
-                                    : ConversionChain(source, destination, par7, options.par7Inverse);
+  const ConversionChain chain =
+      options.par7.empty() ? ConversionChain(source, destination)
+                           : ConversionChain(source, destination, par7, options.par7Inverse);
   const ConvertStats stats = convertPoints(chain, in, out, stderr);
   if (!out.commit(&error)) {
     std::fprintf(stderr, "geocvt: %s\n", error.c_str());

@@ -114,8 +114,8 @@ int runSolve(const SolveOptions& options) {
   qageocvt::Par7Calculation result;
   {
     const ListingRedirect listing(options.verbose);
-    result = qageocvt::calculatePar7(*rows, source, destination,
-                                     {options.detect, options.planOnly}, &par7);
+    result = qageocvt::calculatePar7(*rows, source, destination, {options.detect, options.planOnly},
+                                     &par7);
   }
   if (result.status != qageocvt::Par7Calculation::Status::solved) {
     std::fprintf(stderr, "geocvt: cannot solve the seven parameters from %s (%zu rows):\n%s\n",
@@ -165,8 +165,8 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       "their count). Prints the parameters and the residuals of every point.");
   solve->add_option("--src", options->source, "Coordinate-system file (.gcd) of srcX srcY srcZ")
       ->required();
-  solve->add_option("--dst", options->destination,
-                    "Coordinate-system file (.gcd) of desX desY desZ")
+  solve
+      ->add_option("--dst", options->destination, "Coordinate-system file (.gcd) of desX desY desZ")
       ->required();
   solve->add_option("-i,--input", options->points, "Control-point file")->required();
   solve->add_flag("--plan-only", options->planOnly,
