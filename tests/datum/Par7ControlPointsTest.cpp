@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,29 @@ TEST(Par7ControlPoints, LongLinesAreReadInPiecesOf255Characters) {
   const auto garbage = load(dir, "P0 1 2 3 4 5 6\n" + std::string(100000, 'x') + "\n");
   ASSERT_TRUE(garbage);
   EXPECT_EQ(ids(*garbage), std::vector<std::string>{"P0"});
+}
+
+// Random bytes, line ends and digits: every file either loads (rows of seven
+// cells whose numbers were formatted by the reader) or is refused.
+TEST(Par7ControlPoints, RandomFilesLoadOrAreRefused) {
+  TempDir dir;
+  std::mt19937 random(2024);
+  const std::string alphabet = "0123456789 \t\n\r.-+eE[]xP#";
+  for (int round = 0; round < 300; ++round) {
+    std::string text(random() % 2000, ' ');
+    for (char& c : text)
+      c = random() % 4 == 0 ? static_cast<char>(random() % 256)
+                            : alphabet[random() % alphabet.size()];
+    const auto rows = load(dir, text);
+    if (!rows) continue;
+    for (const Par7PointRow& row : *rows) {
+      EXPECT_FALSE(row.cells[kColId].empty()) << "round " << round;
+      for (std::size_t c = kColSrcX; c <= kColDesZ; ++c)
+        EXPECT_NE(row.cells[c].find('.'), std::string::npos)
+            << "round " << round << " cell " << row.cells[c];
+      EXPECT_TRUE(row.cells[kColResX].empty());
+    }
+  }
 }
 
 TEST(Par7ControlPoints, SaveWritesPlainLinesAndLoadsBack) {

@@ -87,6 +87,21 @@ TEST(BandLdl, AgreesWithADenseSolveForManyShapes) {
   }
 }
 
+TEST(BandLdl, AWidthAboveNIsTheFullMatrix) {
+  // By hand: [[4,2,1],[2,5,3],[1,3,6]] x = [7,10,10] -> x = (1, 1, 1).
+  const double packed[] = {4, 2, 1, 5, 3, 6};
+  const double rhs[] = {7, 10, 10};
+  for (const int w : {3, 4, 10}) {
+    double x[3] = {};
+    CPar7Solver::BandLdlSolve(packed, rhs, x, 3, w);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(x[i], 1.0, 1e-15) << "w=" << w << " element " << i;
+  }
+  double untouched[2] = {-1, -1};
+  CPar7Solver::BandLdlSolve(packed, rhs, untouched, 0, 3);
+  CPar7Solver::BandLdlSolve(packed, rhs, untouched, 2, 0);
+  EXPECT_EQ(untouched[0], -1) << "n or w below 1 writes nothing";
+}
+
 // A tridiagonal system solved by hand: [[4,1,0],[1,4,1],[0,1,4]] x = [5,6,5] -> x = 1.
 TEST(BandLdl, FactorAndSubstitutionByHand) {
   const double band[] = {4, 1, 4, 1, 4};  // w = 2
