@@ -148,7 +148,7 @@ bool loadPar7(const std::string& path, CQaPar7Cvt* par7, std::string* error) {
   }
   if (!par7->Load4File(name)) {
     *error = "seven-parameter file " + path +
-             " cannot be read (not readable, or a binary file shorter than 192 bytes)";
+             " cannot be read (unreadable, over 16 MiB, or a binary file shorter than 192 bytes)";
     return false;
   }
   return true;
