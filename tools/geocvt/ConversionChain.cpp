@@ -20,12 +20,23 @@ ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& desti
       m_destination(destination),
       m_destinationInDegrees(projectionKind(destination) == qageocvt::kProjGeodetic) {}
 
+ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination,
+                                 const CQaPar7Cvt& par7, bool inverse)
+    : ConversionChain(source, destination) {
+  m_par7 = par7;
+  m_par7Inverse = inverse;
+}
+
 const char* ConversionChain::convert(double x, double y, double z, Converted* out) const {
   double L = 0, B = 0, H = 0, X = 0, Y = 0, Z = 0;
   if (!m_source.Cvt_Prj2LBH(x, y, z, &L, &B, &H))
     return "the source projection rejects the point (out of range, or more than 9 degrees "
            "from its central meridian)";
   m_source.Cvt_LBH2CXYZ(L, B, H, &X, &Y, &Z);
+  if (m_par7 && m_par7Inverse)
+    m_par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
+  else if (m_par7)
+    m_par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
   m_destination.Cvt_CXYZ2LBH(X, Y, Z, &L, &B, &H);
   if (!m_destination.Cvt_LBH2Prj(L, B, H, &out->x, &out->y, &out->z))
     return "the destination projection rejects the point (out of range, or more than 9 "

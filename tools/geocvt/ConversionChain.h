@@ -1,8 +1,12 @@
 // The chain that geocvt runs for every point: source projected -> geodetic ->
-// geocentric, then geocentric -> geodetic -> destination projected.
+// geocentric, optionally a seven-parameter datum step, then geocentric ->
+// geodetic -> destination projected.
 #pragma once
 
+#include <optional>
+
 #include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaPar7Cvt.h>
 
 namespace geocvt {
 
@@ -15,6 +19,11 @@ struct Converted {
 class ConversionChain {
  public:
   ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination);
+  // With a datum step between the two geocentric systems. The parameters are
+  // taken as the calculator solves them (source = WC, destination = LC):
+  // Cvt_WCXYZ2LCXYZ, or Cvt_LCXYZ2WCXYZ when inverse is set.
+  ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination, const CQaPar7Cvt& par7,
+                  bool inverse);
 
   // Converts one point; on failure returns the reason (and out is unspecified),
   // else nullptr.
@@ -26,6 +35,8 @@ class ConversionChain {
  private:
   CQaGeoCvt m_source;
   CQaGeoCvt m_destination;
+  std::optional<CQaPar7Cvt> m_par7;
+  bool m_par7Inverse = false;
   bool m_destinationInDegrees;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Par7Command.h"
 #include "PointLine.h"
 #include "Progress.h"
 #include "platform/FileIo.h"
@@ -20,6 +21,8 @@ struct ConvertOptions {
   std::string to;
   std::string input;
   std::string output;
+  std::string par7;
+  bool par7Inverse = false;
 };
 
 int runConvert(const ConvertOptions& options) {
@@ -48,7 +51,14 @@ int runConvert(const ConvertOptions& options) {
     return kUsageOrFileError;
   }
 
-  const ConversionChain chain(source, destination);
+  CQaPar7Cvt par7;
+  if (!options.par7.empty() && !loadPar7(options.par7, &par7, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+  const ConversionChain chain =
+      options.par7.empty() ? ConversionChain(source, destination)
+                           : ConversionChain(source, destination, par7, options.par7Inverse);
   const ConvertStats stats = convertPoints(chain, in, out, stderr);
   if (!out.commit(&error)) {
     std::fprintf(stderr, "geocvt: %s\n", error.c_str());
@@ -142,6 +152,13 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
   cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
   cmd->add_option("-o,--output", options->output,
                   "File to write (default: standard output); replaced only when complete");
+  auto* par7 = cmd->add_option(
+      "--par7", options->par7,
+      "Seven-parameter file ([Param7Inf]) applied between the two geocentric systems in the "
+      "direction that geocvt par7 solve finds them: its --src is --from, its --dst is --to");
+  cmd->add_flag("--par7-inverse", options->par7Inverse,
+                "Apply the seven parameters the other way (from the solve's --dst to its --src)")
+      ->needs(par7);
   cmd->callback([options, exitCode] { *exitCode = runConvert(*options); });
 }
 
