@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geocvt/GeoConstants.h"
+#include "geocvt/PlaneRange.h"
 
 namespace qageocvt {
 
@@ -73,11 +74,8 @@ int CLambert1SP::BL2Prj(double lat, double lon, double* easting, double* northin
 }
 
 int CLambert1SP::Prj2BL(double easting, double northing, double* lat, double* lon) const {
-  int status = 0;
-  if (easting < m_falseEasting - m_eastingRange || easting > m_falseEasting + m_eastingRange)
-    status |= kEastingRange;
-  if (northing < m_falseNorthing - m_northingRange || northing > m_falseNorthing + m_northingRange)
-    status |= kNorthingRange;
+  const PlaneRange range{m_falseEasting, m_falseNorthing, m_eastingRange, m_northingRange};
+  int status = range.status(easting, northing, kEastingRange, kNorthingRange);
   if (status) return status;
 
   double dx = easting - m_falseEasting;

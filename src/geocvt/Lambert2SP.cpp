@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geocvt/GeoConstants.h"
+#include "geocvt/PlaneRange.h"
 
 namespace qageocvt {
 
@@ -92,12 +93,8 @@ int CLambert2SP::BL2Prj(double lat, double lon, double* easting, double* northin
 }
 
 int CLambert2SP::Prj2BL(double easting, double northing, double* lat, double* lon) const {
-  int status = 0;
-  if (easting < m_falseEasting - m_eastingRange || easting > m_falseEasting + m_eastingRange)
-    status |= kEastingRange;
-  if (northing < m_equivFalseNorthing - m_northingRange ||
-      northing > m_equivFalseNorthing + m_northingRange)
-    status |= kNorthingRange;
+  const PlaneRange range{m_falseEasting, m_equivFalseNorthing, m_eastingRange, m_northingRange};
+  int status = range.status(easting, northing, kEastingRange, kNorthingRange);
   if (status) return status;
   if (m_setupStatus) return m_setupStatus;
   return CLambert1SP::Prj2BL(easting, northing, lat, lon);

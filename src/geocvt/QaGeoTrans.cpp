@@ -1,5 +1,7 @@
 #include "geocvt/QaGeoTrans.h"
 
+#include "geocvt/PlaneRange.h"
+
 #include <cmath>
 
 namespace qageocvt {
@@ -151,11 +153,8 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
 }
 
 int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lon) const {
-  int status = 0;
-  if (easting < m_falseEasting - m_eastingRange || easting > m_falseEasting + m_eastingRange)
-    status |= kEastingRange;
-  if (northing < m_falseNorthing - m_northingRange || northing > m_falseNorthing + m_northingRange)
-    status |= kNorthingRange;
+  const PlaneRange range{m_falseEasting, m_falseNorthing, m_eastingRange, m_northingRange};
+  int status = range.status(easting, northing, kEastingRange, kNorthingRange);
   if (status) return status;
 
   // Footpoint latitude. The classical method runs five Newton steps

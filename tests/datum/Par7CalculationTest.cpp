@@ -10,21 +10,15 @@
 #include "geocvt/GeoConstants.h"
 #include "platform/WinFormat.h"
 #include "support/CapturedDiagnostics.h"
+#include "support/ParameterSets.h"
 
 using namespace qageocvt;
 using test::CapturedDiagnostics;
 
+using qageocvt::test::Par7;
+using qageocvt::test::parametersOf;
+
 namespace {
-
-struct Par7 {
-  double v[7];
-};
-
-Par7 parametersOf(const CQaPar7Cvt& cvt) {
-  Par7 p{};
-  cvt.Get_Cvt_Par(&p.v[0], &p.v[1], &p.v[2], &p.v[3], &p.v[4], &p.v[5], &p.v[6]);
-  return p;
-}
 
 Par7PointRow row(const std::string& id, double sx, double sy, double sz, double dx, double dy,
                  double dz) {
@@ -35,7 +29,9 @@ Par7PointRow row(const std::string& id, double sx, double sy, double sz, double 
   return r;
 }
 
-double cell(const Par7PointRow& r, Par7Column c) { return std::atof(r.cells[c].c_str()); }
+double cell(const Par7PointRow& r, Par7Column c) {
+  return std::atof(r.cells[c].c_str());
+}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;

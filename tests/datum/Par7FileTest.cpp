@@ -9,23 +9,17 @@
 #include <cstring>
 #include <string>
 
+#include "support/ParameterSets.h"
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
 using qageocvt::test::TempDir;
 using qageocvt::test::writeFile;
 
+using qageocvt::test::Par7;
+using qageocvt::test::parametersOf;
+
 namespace {
-
-struct Par7 {
-  double v[7];
-};
-
-Par7 parametersOf(const CQaPar7Cvt& cvt) {
-  Par7 p{};
-  cvt.Get_Cvt_Par(&p.v[0], &p.v[1], &p.v[2], &p.v[3], &p.v[4], &p.v[5], &p.v[6]);
-  return p;
-}
 
 CQaPar7Cvt make(const Par7& p) {
   CQaPar7Cvt cvt;

@@ -7,28 +7,19 @@
 #include <cmath>
 #include <string>
 
+#include "support/ParameterSets.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using qageocvt::test::GeoCvtParameters;
+using qageocvt::test::parametersOf;
 
 using qageocvt::test::readFile;
 using qageocvt::test::TempDir;
 using qageocvt::test::writeFile;
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
-
-struct ParameterSet {
-  int ellipsoid, projection, elevationId;
-  double a, b, lat0, lon0, fe, fn, scale;
-  char heightFile[256];
-};
-
-ParameterSet get(const CQaGeoCvt& cvt) {
-  ParameterSet p{};
-  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn, &p.scale,
-                  &p.elevationId, p.heightFile);
-  return p;
-}
 
 TEST(GeoCvtFile, UtmExampleByteForByte) {
   TempDir dir;
@@ -66,7 +57,7 @@ TEST(GeoCvtFile, RoundTrips) {
                       "h.grd");
     ASSERT_EQ(saved.Save2File(path.c_str()), 1) << c.name;
     ASSERT_EQ(loaded.Load4File(path.c_str()), 1) << c.name;
-    const ParameterSet s = get(saved), l = get(loaded);
+    const GeoCvtParameters s = parametersOf(saved), l = parametersOf(loaded);
     EXPECT_EQ(l.ellipsoid, s.ellipsoid) << c.name;
     EXPECT_EQ(l.projection, s.projection) << c.name;
     EXPECT_EQ(l.a, s.a) << c.name;
@@ -106,7 +97,7 @@ TEST(GeoCvtFile, LambertKeysAndHemisphere) {
   EXPECT_EQ(readFile(lambertOnly).find("EllipsoB"), std::string::npos);
   EXPECT_EQ(readFile(lambertOnly).find("ProjectScale"), std::string::npos);
   ASSERT_EQ(fresh.Load4File(path.c_str()), 1);
-  EXPECT_EQ(get(fresh).scale, 2550000047);
+  EXPECT_EQ(parametersOf(fresh).scale, 2550000047);
 }
 
 TEST(GeoCvtFile, DefaultsWhenSectionOrKeysAreMissing) {
@@ -115,7 +106,7 @@ TEST(GeoCvtFile, DefaultsWhenSectionOrKeysAreMissing) {
   writeFile(par7Only, "[Param7Inf]\nDx=1.000000000000000e+002\n");
   CQaGeoCvt cvt;
   ASSERT_EQ(cvt.Load4File(par7Only.c_str()), 1);
-  ParameterSet p = get(cvt);
+  GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.ellipsoid, 0);
   EXPECT_EQ(p.projection, 3);
   EXPECT_EQ(p.a, 6378137);
@@ -128,7 +119,7 @@ TEST(GeoCvtFile, DefaultsWhenSectionOrKeysAreMissing) {
   writeFile(tmNoScale,
             "\n  \n[geocvtinf]\r\nProjectid=1\r\nProjectCenMeri=117\r\nProjectHemi=junk\r\n");
   ASSERT_EQ(cvt.Load4File(tmNoScale.c_str()), 1);
-  p = get(cvt);
+  p = parametersOf(cvt);
   EXPECT_EQ(p.projection, 1);
   EXPECT_EQ(p.scale, 1);
   EXPECT_EQ(p.lon0, 0);
@@ -148,7 +139,7 @@ TEST(GeoCvtFile, RefusalsLeaveTheConverterUnchanged) {
   const std::string longPath = dir.path() + "/" + std::string(300, 'n');
   for (const std::string& path : {dir.file("absent.gcd"), notIni, blank, dir.path(), longPath}) {
     EXPECT_EQ(cvt.Load4File(path.c_str()), 0) << path;
-    EXPECT_EQ(get(cvt).ellipsoid, 1) << path;
+    EXPECT_EQ(parametersOf(cvt).ellipsoid, 1) << path;
     EXPECT_EQ(std::string(cvt.GetFilePN()), good) << path;
   }
   EXPECT_EQ(cvt.Save2File(longPath.c_str()), 0);
@@ -194,7 +185,7 @@ TEST(GeoCvtFile, HeightFileLookedForBesideTheParameterFile) {
     writeFile(c.parameterFile, "[GeoCvtInf]\nElevationHeiAdj=" + c.heightFile + "\n");
     CQaGeoCvt cvt;
     ASSERT_EQ(cvt.Load4File(c.parameterFile.c_str()), 1) << c.name;
-    EXPECT_EQ(std::string(get(cvt).heightFile), c.want) << c.name;
+    EXPECT_EQ(std::string(parametersOf(cvt).heightFile), c.want) << c.name;
   }
 }
 

@@ -6,26 +6,18 @@
 #include <cstring>
 #include <string>
 
+#include "support/ParameterSets.h"
+
 namespace {
+
+using qageocvt::test::GeoCvtParameters;
+using qageocvt::test::parametersOf;
 
 constexpr double kPi = 3.141592653589793;
 
-struct ParameterSet {
-  int ellipsoid = -1, projection = -1, elevationId = -1;
-  double a = NAN, b = NAN, lat0 = NAN, lon0 = NAN, fe = NAN, fn = NAN, scale = NAN;
-  char heightFile[256] = "untouched";
-};
-
-ParameterSet get(const CQaGeoCvt& cvt) {
-  ParameterSet p;
-  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn, &p.scale,
-                  &p.elevationId, p.heightFile);
-  return p;
-}
-
 TEST(ParameterSet, DefaultObject) {
   const CQaGeoCvt cvt;
-  const ParameterSet p = get(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.ellipsoid, 0);
   EXPECT_EQ(p.projection, 0);
   EXPECT_EQ(p.a, 6378137);
@@ -58,7 +50,7 @@ TEST(ParameterSet, TableAxesAndScaleReplaceTheCallers) {
   for (const Case& c : cases) {
     CQaGeoCvt cvt;
     cvt.Set_Cvt_Par(c.ellipsoid, c.projection, c.a, c.b, 0, 0, 0, 0, c.scale, 0, nullptr);
-    const ParameterSet p = get(cvt);
+    const GeoCvtParameters p = parametersOf(cvt);
     EXPECT_EQ(p.a, c.wantA) << c.name;
     EXPECT_EQ(p.b, c.wantB) << c.name;
     EXPECT_EQ(p.scale, c.wantScale) << c.name;
@@ -68,7 +60,7 @@ TEST(ParameterSet, TableAxesAndScaleReplaceTheCallers) {
 TEST(ParameterSet, RejectedTransverseMercatorBlockKeepsDefaultsButGeocentricUsesTheAxes) {
   CQaGeoCvt cvt;
   cvt.Set_Cvt_Par(1, 0, 0, 0, 0.5, 1.0, 10, 20, 0 /* scale rejected */, 0, nullptr);
-  const ParameterSet p = get(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.a, 6378137);
   EXPECT_EQ(p.b, 6356752.314245179);
   EXPECT_EQ(p.lat0, 0);
@@ -98,7 +90,7 @@ TEST(ParameterSet, LambertFlatteningAndParallels) {
   for (const Case& c : cases) {
     CQaGeoCvt cvt;
     cvt.Set_Cvt_Par(0, 4, 6378137, c.b, 0.5, 0.1, 0, 0, c.packed, 0, nullptr);
-    const ParameterSet p = get(cvt);
+    const GeoCvtParameters p = parametersOf(cvt);
     EXPECT_EQ(p.projection, 4) << c.name;
     EXPECT_DOUBLE_EQ(p.b, c.wantF) << c.name;
     EXPECT_EQ(p.scale, c.wantPacked) << c.name;
@@ -110,7 +102,7 @@ TEST(ParameterSet, FirstParallelComesBackTruncatedToThousandths) {
   CQaGeoCvt cvt;
   cvt.Set_Cvt_Par(0, 4, 6378137, 0, 0.6, 0, 0, 0, std::floor(36.2 * 100000) * 1000 + 40, 0,
                   nullptr);
-  const double packed = get(cvt).scale;
+  const double packed = parametersOf(cvt).scale;
   EXPECT_DOUBLE_EQ(std::floor(packed / 100000) / 1000, 36.199);
   EXPECT_NEAR(packed - std::floor(packed / 1000) * 1000, 40, 1e-9);
 }
@@ -119,8 +111,8 @@ TEST(ParameterSet, HeightFileText) {
   CQaGeoCvt cvt;
   cvt.Set_Cvt_Par(0, 3, 0, 0, 0, 0, 0, 0, 1, 7, "/data/h.grd");
   cvt.Set_Cvt_Par(0, 3, 0, 0, 0, 0, 0, 0, 1, 7, nullptr);  // null keeps the text
-  EXPECT_STREQ(get(cvt).heightFile, "/data/h.grd");
-  EXPECT_EQ(get(cvt).elevationId, 7);
+  EXPECT_STREQ(parametersOf(cvt).heightFile, "/data/h.grd");
+  EXPECT_EQ(parametersOf(cvt).elevationId, 7);
 
   int i;
   double d;
@@ -128,7 +120,7 @@ TEST(ParameterSet, HeightFileText) {
 
   const std::string longText(400, 'x');  // cut at 255 characters
   cvt.Set_Cvt_Par(0, 3, 0, 0, 0, 0, 0, 0, 1, 0, longText.c_str());
-  EXPECT_EQ(std::string(get(cvt).heightFile), longText.substr(0, 255));
+  EXPECT_EQ(std::string(parametersOf(cvt).heightFile), longText.substr(0, 255));
 }
 
 TEST(ParameterSet, CopiesAreIndependent) {
@@ -144,8 +136,8 @@ TEST(ParameterSet, CopiesAreIndependent) {
   EXPECT_EQ(x1, x2);
   EXPECT_EQ(y1, y2);
   assigned.Set_Cvt_Par(0, 3, 0, 0, 0, 0, 0, 0, 1, 0, nullptr);
-  EXPECT_EQ(get(lambert).projection, 4);
-  EXPECT_STREQ(get(lambert).heightFile, "a");
+  EXPECT_EQ(parametersOf(lambert).projection, 4);
+  EXPECT_STREQ(parametersOf(lambert).heightFile, "a");
 }
 
 TEST(ParameterSet, StaticLookUps) {
