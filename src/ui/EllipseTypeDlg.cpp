@@ -51,9 +51,15 @@ bool IsGcdFile(const std::string& path) {
 // The flattening shown with a pair of axes; the Lambert kind's B already is one.
 double flatteningOf(double a, double b) { return b > 1 && a > 0 ? (a - b) / a : b; }
 
+// The widest text a field shows: 15 significant digits with sign, point and a
+// three-digit exponent.
+constexpr const char* kWidestNumber = "-0.00335281066474748";
+constexpr int kFieldPadding = 16;
+
 QLineEdit* numberField(int id, QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(controlName(id));
+  field->setMinimumWidth(field->fontMetrics().horizontalAdvance(kWidestNumber) + kFieldPadding);
   return field;
 }
 
