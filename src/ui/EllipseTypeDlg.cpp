@@ -41,9 +41,10 @@ constexpr int kProjectionStrings[] = {kIdsGeodeticLonLat, kIdsTransverseMercator
                                       kIdsUtm,            kIdsLambert,            kIdsGeocentricXyz};
 constexpr int kHemisphereStrings[] = {kIdsSouth, kIdsNorth};
 
-// The probe of a chosen parameter file: it opens and its first byte is '['.
+// The probe of a chosen parameter file: it opens and its first byte is '['. A
+// FIFO without a writer gives no byte instead of blocking the dialog.
 bool IsGcdFile(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   char first = 0;
   return fd.valid() && ::read(fd.get(), &first, 1) == 1 && first == kIniFirstByte;
 }

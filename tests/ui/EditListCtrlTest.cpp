@@ -69,6 +69,14 @@ TEST_F(EditListCtrlTest, ColumnZeroIsNeverEditedInPlace) {
   EXPECT_TRUE(edits.empty());
 }
 
+TEST_F(EditListCtrlTest, ADoubleClickOnNoCellStartsNoEdit) {
+  const QRect lastRow = list->visualRect(list->model()->index(5, 1));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(lastRow.center().x(),
+                                                                   lastRow.bottom() + 40));
+  EXPECT_FALSE(editing());
+  EXPECT_TRUE(edits.empty());
+}
+
 TEST_F(EditListCtrlTest, EditBoxCoversTheCellAndWritesBackOnLeaving) {
   doubleClick(5, 2);
   ASSERT_TRUE(editing());
