@@ -178,6 +178,24 @@ TEST_F(EllipseTypeDlgTest, CustomLambertTakesAxisBAsFlatteningOrTurnsItIntoOne) 
   }
 }
 
+TEST_F(EllipseTypeDlgTest, CustomShowsTheFlatteningOfItsOwnAxes) {
+  CQaGeoCvt cvt;
+  cvt.Set_Cvt_Par(4, 2, 6378000, 6357000, 0, 0, 500000, 0, 1, 0, nullptr);
+  seam.onModal([](QDialog& d) {
+    EXPECT_TRUE(checked(d, kCustom));
+    EXPECT_TRUE(enabled(d, D::kIdAxisA));
+    EXPECT_EQ(fieldText(d, D::kIdAxisA), "6378000");
+    EXPECT_EQ(fieldText(d, D::kIdAxisB), "6357000");
+    EXPECT_EQ(fieldText(d, D::kIdFlattening), "0.00329256820319849") << "hand: 21000 / 6378000";
+    type(d, D::kIdAxisB, "6356000");
+    click(d, kOk);
+  });
+  ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
+  const Params p = paramsOf(cvt);
+  EXPECT_EQ(p.a, 6378000);
+  EXPECT_EQ(p.b, 6356000);
+}
+
 TEST_F(EllipseTypeDlgTest, Beijing54SetsGaussKrugerAndKeepsTheFalseNorthing) {
   CQaGeoCvt cvt;
   cvt.Set_Cvt_Par(0, 1, 0, 0, 0, 0, 0, 123, 0.9, 0, nullptr);
