@@ -12,7 +12,9 @@ constexpr double kMinutesPerDegree = 60;
 constexpr double kSecondsPerDegree = 3600;
 
 // Truncation through a 32-bit signed integer, as the packed form was always read.
-double truncate32(double value) { return static_cast<double>(static_cast<std::int32_t>(value)); }
+double truncate32(double value) {
+  return static_cast<double>(static_cast<std::int32_t>(value));
+}
 
 }  // namespace
 
@@ -32,6 +34,10 @@ double DMSToDegree(double packed) {
   return degrees + minutes / kMinutesPerDegree + seconds / kSecondsPerDegree;
 }
 
-double RadToDegree(double radians) { return radians * qageocvt::kRadToDeg; }
+double RadToDegree(double radians) {
+  return radians * qageocvt::kRadToDeg;
+}
 
-double DegreeToRad(double degrees) { return degrees * qageocvt::kDegToRad; }
+double DegreeToRad(double degrees) {
+  return degrees * qageocvt::kDegToRad;
+}

@@ -12,9 +12,13 @@
 namespace qageocvt::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("DataExchange", text); }
+QString tr(const char* text) {
+  return QCoreApplication::translate("DataExchange", text);
+}
 
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString fromStd(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -56,9 +60,9 @@ void DataExchange::text(QLineEdit* field, double& value, double minimum, double 
   const auto parsed = parseFieldDouble(field->text().toStdString());
   if (!parsed) return fail(field, tr("Enter a number."));
   if (*parsed < minimum || *parsed > maximum) {
-    return fail(field, tr("Enter a number between %1 and %2.")
-                           .arg(fromStd(formatFieldDouble(minimum)),
-                                fromStd(formatFieldDouble(maximum))));
+    return fail(field,
+                tr("Enter a number between %1 and %2.")
+                    .arg(fromStd(formatFieldDouble(minimum)), fromStd(formatFieldDouble(maximum))));
   }
   value = *parsed;
 }
@@ -76,8 +80,10 @@ void DataExchange::text(QLineEdit* field, int& value, int minimum, int maximum) 
 
 void DataExchange::comboIndex(QComboBox* list, int& index) {
   if (!active()) return;
-  if (m_save) index = list->currentIndex();
-  else list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+  if (m_save)
+    index = list->currentIndex();
+  else
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
 void DataExchange::radioGroup(std::span<QAbstractButton* const> buttons, int& index) {
@@ -104,8 +110,10 @@ void DataExchange::radioGroup(std::span<QAbstractButton* const> buttons, int& in
 
 void DataExchange::check(QCheckBox* box, int& value) {
   if (!active()) return;
-  if (m_save) value = box->isChecked() ? 1 : 0;
-  else box->setChecked(value != 0);
+  if (m_save)
+    value = box->isChecked() ? 1 : 0;
+  else
+    box->setChecked(value != 0);
 }
 
 }  // namespace qageocvt::ui

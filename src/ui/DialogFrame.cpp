@@ -36,7 +36,9 @@ class OwnApplication {
   std::unique_ptr<QApplication> m_application;
 };
 
-bool onMainThread() { return ::gettid() == ::getpid(); }
+bool onMainThread() {
+  return ::gettid() == ::getpid();
+}
 
 // The running application if the dialogs can use it here, else null with the reason.
 QApplication* usableApplication(std::string& reason) {

@@ -14,6 +14,8 @@ DialogSeam& dialogSeam() {
   return g_installed ? *g_installed : qtSeam;
 }
 
-void setDialogSeam(DialogSeam* seam) { g_installed = seam; }
+void setDialogSeam(DialogSeam* seam) {
+  g_installed = seam;
+}
 
 }  // namespace qageocvt::ui

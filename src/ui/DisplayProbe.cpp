@@ -29,8 +29,8 @@ bool connectUnix(const std::string& path, bool abstract) {
   const std::size_t offset = abstract ? 1 : 0;
   if (path.size() + offset >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path + offset, path.data(), path.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() +
-                                             (abstract ? 0 : 1));
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                             path.size() + (abstract ? 0 : 1));
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   return fd.valid() && ::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), length) == 0;
 }
@@ -83,9 +83,9 @@ DisplayProbe probeDisplay() {
     return probe;
   }
   if (platform.starts_with("wayland")) {
-    probe.reachable = waylandReachable(environment("WAYLAND_DISPLAY").empty()
-                                           ? std::string("wayland-0")
-                                           : environment("WAYLAND_DISPLAY"));
+    probe.reachable =
+        waylandReachable(environment("WAYLAND_DISPLAY").empty() ? std::string("wayland-0")
+                                                                : environment("WAYLAND_DISPLAY"));
     if (!probe.reachable) probe.reason = "no Wayland display can be reached (WAYLAND_DISPLAY)";
     return probe;
   }

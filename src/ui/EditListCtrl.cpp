@@ -89,7 +89,8 @@ void CEditListCtrl::ConvertColumnPair(int c1, int c2, double (*conversion)(doubl
   for (int row = 0; row < n; ++row) {
     const double first = leadingNumber(cellText(row, c1).toStdString());
     const double second = leadingNumber(cellText(row, c2).toStdString());
-    setCellText(row, c1, QString::fromStdString(formatFixed(conversion(first), kConvertedDecimals)));
+    setCellText(row, c1,
+                QString::fromStdString(formatFixed(conversion(first), kConvertedDecimals)));
     setCellText(row, c2,
                 QString::fromStdString(formatFixed(conversion(second), kConvertedDecimals)));
   }

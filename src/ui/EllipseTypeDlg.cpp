@@ -37,8 +37,9 @@ constexpr int kProfileDecimals = 9;
 constexpr char kIniFirstByte = '[';
 
 // The projection list in ProjectionKind order, and the hemisphere list.
-constexpr int kProjectionStrings[] = {kIdsGeodeticLonLat, kIdsTransverseMercator, kIdsGaussKruger,
-                                      kIdsUtm,            kIdsLambert,            kIdsGeocentricXyz};
+constexpr int kProjectionStrings[] = {kIdsGeodeticLonLat, kIdsTransverseMercator,
+                                      kIdsGaussKruger,    kIdsUtm,
+                                      kIdsLambert,        kIdsGeocentricXyz};
 constexpr int kHemisphereStrings[] = {kIdsSouth, kIdsNorth};
 
 // The probe of a chosen parameter file: it opens and its first byte is '['. A
@@ -50,7 +51,9 @@ bool IsGcdFile(const std::string& path) {
 }
 
 // The flattening shown with a pair of axes; the Lambert kind's B already is one.
-double flatteningOf(double a, double b) { return b > 1 && a > 0 ? (a - b) / a : b; }
+double flatteningOf(double a, double b) {
+  return b > 1 && a > 0 ? (a - b) / a : b;
+}
 
 // The widest text a field shows: 15 significant digits with sign, point and a
 // three-digit exponent.
@@ -232,9 +235,9 @@ void CEllipseTypeDlg::refresh() {
   const bool projected = m_projection != kProjGeodetic && m_projection != kProjGeocentric;
   m_axisAEdit->setEnabled(custom);
   m_axisBEdit->setEnabled(custom);
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           m_zoneButton, m_hemisphereList, m_originLatitudeEdit, m_centralMeridianEdit,
-           m_falseNorthingEdit})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{m_zoneButton, m_hemisphereList, m_originLatitudeEdit,
+                                       m_centralMeridianEdit, m_falseNorthingEdit})
     control->setEnabled(projected);
   m_falseEastingEdit->setEnabled(projected && m_projection != kProjUtm);
   m_scaleEdit->setEnabled(m_projection == kProjTransverseMercator || m_projection == kProjLambert);
@@ -311,8 +314,8 @@ void CEllipseTypeDlg::OnSave() {
     return;
   CQaGeoCvt saved;
   saved.Set_Cvt_Par(m_ellipsoid, m_projection, m_axisA, m_axisB, DegreeToRad(m_originLatitude),
-                    DegreeToRad(m_centralMeridian), m_falseEasting, m_falseNorthing,
-                    packedScale(), m_elevationId, "");
+                    DegreeToRad(m_centralMeridian), m_falseEasting, m_falseNorthing, packedScale(),
+                    m_elevationId, "");
   saved.Save2File(m_pathText.c_str());
 }
 

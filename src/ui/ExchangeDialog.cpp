@@ -28,7 +28,9 @@ bool ExchangeDialog::UpdateData(bool saveAndValidate) {
   return !dx.failed();
 }
 
-void ExchangeDialog::OnInitDialog() { UpdateData(false); }
+void ExchangeDialog::OnInitDialog() {
+  UpdateData(false);
+}
 
 void ExchangeDialog::OnOK() {
   if (UpdateData(true)) accept();
@@ -44,6 +46,8 @@ void ExchangeDialog::bindStandardButtons(QPushButton* ok, QPushButton* cancel) {
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString controlName(int id) { return QString::number(id); }
+QString controlName(int id) {
+  return QString::number(id);
+}
 
 }  // namespace qageocvt::ui

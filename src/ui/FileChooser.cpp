@@ -21,8 +21,7 @@ FileChooserRequest prepareFileChooser(std::string_view pathText) {
 }
 
 bool chooseParameterFile(QWidget* owner, FileChooserMode mode, const std::string& title,
-                         const char* defaultExtension, const char* filter,
-                         std::string& pathText) {
+                         const char* defaultExtension, const char* filter, std::string& pathText) {
   FileChooserRequest request = prepareFileChooser(pathText);
   request.owner = owner;
   request.mode = mode;

@@ -16,7 +16,8 @@ namespace qageocvt::ui {
 inline constexpr const char* kModuleName = "QaGeoCvt64";
 
 // Both languages in one text, whatever the user interface language.
-inline constexpr const char* kInvalidGcdFileText = "Invalidate GCD file.\n\n不是有效的GCD文件格式。";
+inline constexpr const char* kInvalidGcdFileText =
+    "Invalidate GCD file.\n\n不是有效的GCD文件格式。";
 
 // The top-level window of the widget with the keyboard focus, or null.
 QWidget* focusWindow();

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kShownSignificantDigits = 15;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view skipBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -37,15 +39,16 @@ LeadingParse parseLeading(std::string_view text) {
   const std::string_view body = text.substr(signLength);
   // Only digits or a point may start the number: from_chars would also take
   // "inf" and "nan", which no field holds.
-  if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.'))
+  if (body.empty() ||
+      !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.'))
     return {};
   double value = 0;
   const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
   if (error == std::errc::invalid_argument) return {};
   if (error == std::errc::result_out_of_range) {
     // Like strtod: huge values become infinite, tiny ones zero.
-    const bool tiny = std::abs(std::strtod(std::string(body.substr(0, end - body.data())).c_str(),
-                                           nullptr)) < 1;
+    const bool tiny =
+        std::abs(std::strtod(std::string(body.substr(0, end - body.data())).c_str(), nullptr)) < 1;
     value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
   }
   return {negative ? -value : value, signLength + static_cast<std::size_t>(end - body.data())};
@@ -60,7 +63,9 @@ std::string formatFieldDouble(double value) {
   return widenExponent(std::string(buffer, result.ptr));
 }
 
-std::string formatFieldInt(int value) { return std::to_string(value); }
+std::string formatFieldInt(int value) {
+  return std::to_string(value);
+}
 
 std::optional<double> parseFieldDouble(std::string_view text) {
   text = skipBlanks(text);

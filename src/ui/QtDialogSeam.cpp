@@ -8,11 +8,12 @@
 
 namespace qageocvt::ui {
 
-int QtDialogSeam::runModal(QDialog& dialog) { return dialog.exec(); }
+int QtDialogSeam::runModal(QDialog& dialog) {
+  return dialog.exec();
+}
 
 void QtDialogSeam::showMessage(const MessageRequest& request) {
-  QMessageBox box(request.icon == MessageIcon::warning ? QMessageBox::Warning
-                                                       : QMessageBox::NoIcon,
+  QMessageBox box(request.icon == MessageIcon::warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                   QString::fromStdString(request.caption), QString::fromStdString(request.text),
                   QMessageBox::Ok, request.owner);
   box.exec();
@@ -29,7 +30,8 @@ std::optional<std::string> QtDialogSeam::chooseFile(const FileChooserRequest& re
   chooser.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   chooser.setOption(QFileDialog::ReadOnly, false);
   chooser.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-  if (!request.proposedName.empty()) chooser.selectFile(QString::fromStdString(request.proposedName));
+  if (!request.proposedName.empty())
+    chooser.selectFile(QString::fromStdString(request.proposedName));
   if (chooser.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = chooser.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

@@ -68,8 +68,7 @@ CSolveZoneDlg::CSolveZoneDlg(QWidget* parent) : ExchangeDialog(parent) {
   longitudeLayout->addWidget(longitudeLabel, 0, 0);
   longitudeLayout->addWidget(m_longitudeEdit, 0, 1);
   longitudeLayout->addWidget(m_unitList, 0, 2);
-  longitudeLayout->addWidget(new QLabel(tr("Tips:Lontitude between -180 and +180"),
-                                        longitudeGroup),
+  longitudeLayout->addWidget(new QLabel(tr("Tips:Lontitude between -180 and +180"), longitudeGroup),
                              1, 0, 1, 3);
   longitudeLayout->setColumnStretch(1, 1);
 

@@ -13,15 +13,17 @@ constexpr int kSixDegreeBands = 60;
 constexpr int kThreeDegreeBands = 119;  // the antimeridian band is handled apart
 constexpr double kAntimeridianBandHalfWidth = 1.5;
 
-double wrapOnce(double meridian) { return meridian > kHalfTurn ? meridian - kFullTurn : meridian; }
+double wrapOnce(double meridian) {
+  return meridian > kHalfTurn ? meridian - kFullTurn : meridian;
+}
 
 }  // namespace
 
 double zoneMeridianFromNumber(int projectionKind, ZoneWidth width, int zone) {
   const double n = zone;
   if (projectionKind == kProjUtm) {
-    const double band = zone > kUtmZonesPerHemisphere ? n - kUtmZonesPerHemisphere
-                                                      : n + kUtmZonesPerHemisphere;
+    const double band =
+        zone > kUtmZonesPerHemisphere ? n - kUtmZonesPerHemisphere : n + kUtmZonesPerHemisphere;
     return wrapOnce(6 * band - 3);
   }
   if (projectionKind == kProjGaussKruger)

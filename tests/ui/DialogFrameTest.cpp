@@ -75,8 +75,7 @@ TEST(DialogFrame, WithoutAnApplicationOnlyTheMainThreadMayCreateOne) {
 
 TEST(DialogFrame, CreatesItsOwnApplicationOnceAndKeepsIt) {
   TempDir dir;
-  const ProbeRun run =
-      runProbe("QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + dir.path(), "main");
+  const ProbeRun run = runProbe("QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + dir.path(), "main");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("result=1 ellipsoid=1 result=1 same-app=1"), std::string::npos)
       << run.output;

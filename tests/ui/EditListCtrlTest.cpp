@@ -36,9 +36,8 @@ class EditListCtrlTest : public ::testing::Test {
     layout->addWidget(button);
     dialog.resize(500, 400);
     for (int row = 0; row < 6; ++row) {
-      list->addTopLevelItem(new QTreeWidgetItem(
-          QStringList{QString("P%1").arg(row), QString("%1.5").arg(row), QString("%1.25").arg(row),
-                      "7"}));
+      list->addTopLevelItem(new QTreeWidgetItem(QStringList{
+          QString("P%1").arg(row), QString("%1.5").arg(row), QString("%1.25").arg(row), "7"}));
     }
     QObject::connect(list, &CEditListCtrl::endLabelEdit, list,
                      [this](int row, int column, const QString& text) {
@@ -71,8 +70,8 @@ TEST_F(EditListCtrlTest, ColumnZeroIsNeverEditedInPlace) {
 
 TEST_F(EditListCtrlTest, ADoubleClickOnNoCellStartsNoEdit) {
   const QRect lastRow = list->visualRect(list->model()->index(5, 1));
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(lastRow.center().x(),
-                                                                   lastRow.bottom() + 40));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     QPoint(lastRow.center().x(), lastRow.bottom() + 40));
   EXPECT_FALSE(editing());
   EXPECT_TRUE(edits.empty());
 }

@@ -106,8 +106,9 @@ TEST_F(EllipseTypeDlgTest, EnableTableFollowsTheProjection) {
     int kind;
     bool projected, falseEasting, scale, secondParallel;
   } table[] = {
-      {0, false, false, false, false}, {1, true, true, true, false}, {2, true, true, false, false},
-      {3, true, false, false, false},  {4, true, true, true, true},  {5, false, false, false, false},
+      {0, false, false, false, false}, {1, true, true, true, false},
+      {2, true, true, false, false},   {3, true, false, false, false},
+      {4, true, true, true, true},     {5, false, false, false, false},
   };
   CQaGeoCvt cvt;
   seam.onModal([&](QDialog& d) {
@@ -133,8 +134,8 @@ TEST_F(EllipseTypeDlgTest, EnableTableFollowsTheProjection) {
 
 TEST_F(EllipseTypeDlgTest, LambertParallelsAreUnpackedAndPackedAgain) {
   CQaGeoCvt cvt;
-  cvt.Set_Cvt_Par(0, 4, 6378137, 0.0033528106647474805, 0, 105 * kDegToRad, 0, 0, 4000000050,
-                  0, nullptr);
+  cvt.Set_Cvt_Par(0, 4, 6378137, 0.0033528106647474805, 0, 105 * kDegToRad, 0, 0, 4000000050, 0,
+                  nullptr);
   const Params before = paramsOf(cvt);
   ASSERT_EQ(before.scale, 4000000050);
   seam.onModal([](QDialog& d) {
@@ -455,15 +456,17 @@ TEST_F(EllipseTypeDlgTest, CancelChangesNothing) {
       click(d, kWgs84);
       type(d, D::kIdCentralMeridian, "33");
       click(d, D::kIdSave);
-      if (escape) QTest::keyClick(&d, Qt::Key_Escape);
-      else click(d, kCancel);
+      if (escape)
+        QTest::keyClick(&d, Qt::Key_Escape);
+      else
+        click(d, kCancel);
     });
     EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 0);
     expectSame(paramsOf(cvt), before, escape ? "Escape" : "Cancel");
     EXPECT_STREQ(cvt.GetFilePN(), dir.file("start.gcd").c_str());
   }
-  EXPECT_FALSE(qageocvt::IniDocument::read(dir.file("config/QaGeoCvt64.INI"))
-                   ->hasSection("EplsTypeDlg"))
+  EXPECT_FALSE(
+      qageocvt::IniDocument::read(dir.file("config/QaGeoCvt64.INI"))->hasSection("EplsTypeDlg"))
       << "Cancel writes no profile values";
 }
 

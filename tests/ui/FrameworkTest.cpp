@@ -42,23 +42,23 @@ TEST(UiLanguage, SimplifiedChineseOnlyForItsLocales) {
       {"de_DE.UTF-8", UiLanguage::english},
       {"C", UiLanguage::english},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(uiLanguageOf(c.locale), c.language) << c.locale;
+  for (const auto& c : cases) EXPECT_EQ(uiLanguageOf(c.locale), c.language) << c.locale;
 }
 
 TEST(UiLanguage, FirstSetVariableDecides) {
   {
-    ScopedEnv language("LANGUAGE", nullptr), all("LC_ALL", ""), messages("LC_MESSAGES", "zh_CN.UTF-8"),
-        lang("LANG", "en_US.UTF-8");
-    EXPECT_EQ(uiLanguageFromEnvironment(), UiLanguage::simplifiedChinese) << "LC_MESSAGES before LANG";
+    ScopedEnv language("LANGUAGE", nullptr), all("LC_ALL", ""),
+        messages("LC_MESSAGES", "zh_CN.UTF-8"), lang("LANG", "en_US.UTF-8");
+    EXPECT_EQ(uiLanguageFromEnvironment(), UiLanguage::simplifiedChinese)
+        << "LC_MESSAGES before LANG";
   }
   {
     ScopedEnv language("LANGUAGE", "en_GB"), all("LC_ALL", "zh_CN.UTF-8");
     EXPECT_EQ(uiLanguageFromEnvironment(), UiLanguage::english) << "LANGUAGE first";
   }
   {
-    ScopedEnv language("LANGUAGE", nullptr), all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr),
-        lang("LANG", nullptr);
+    ScopedEnv language("LANGUAGE", nullptr), all("LC_ALL", nullptr),
+        messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
     EXPECT_EQ(uiLanguageFromEnvironment(), UiLanguage::english) << "nothing set";
   }
 }
@@ -115,9 +115,9 @@ TEST(PrivateProfile, WritesCreateFoldersAndKeepOtherLines) {
   const std::string folder = dir.file("a/b");
   ScopedEnv xdg("XDG_CONFIG_HOME", folder.c_str());
   ASSERT_TRUE(PrivateProfile::writeString("EplsTypeDlg", "Longitude", "117.000000000"));
-  qageocvt::test::writeFile(folder + "/QaGeoCvt64.INI",
-                            "; kept\r\n[Other]\r\nx=1\r\n" +
-                                qageocvt::test::readFile(folder + "/QaGeoCvt64.INI"));
+  qageocvt::test::writeFile(
+      folder + "/QaGeoCvt64.INI",
+      "; kept\r\n[Other]\r\nx=1\r\n" + qageocvt::test::readFile(folder + "/QaGeoCvt64.INI"));
   ASSERT_TRUE(PrivateProfile::writeInt("EplsTypeDlg", "ProjType", 2));
   ASSERT_TRUE(PrivateProfile::writeString("EplsTypeDlg", "Longitude", "120.000000000"));
   const std::string text = qageocvt::test::readFile(folder + "/QaGeoCvt64.INI");
@@ -161,12 +161,12 @@ TEST(FileChooser, ConfirmReplacesThePathCancelKeepsIt) {
   ScriptedSeam seam;
   std::string path = "/old/dir/sys.gcd";
   seam.answerFile(std::nullopt);
-  EXPECT_FALSE(chooseParameterFile(nullptr, FileChooserMode::open, "Load", kGcdExtension,
-                                   kGcdFilter, path));
+  EXPECT_FALSE(
+      chooseParameterFile(nullptr, FileChooserMode::open, "Load", kGcdExtension, kGcdFilter, path));
   EXPECT_EQ(path, "/old/dir/sys.gcd");
   seam.answerFile("/new/other.gcd");
-  EXPECT_TRUE(chooseParameterFile(nullptr, FileChooserMode::save, "Save", kGcdExtension,
-                                  kGcdFilter, path));
+  EXPECT_TRUE(
+      chooseParameterFile(nullptr, FileChooserMode::save, "Save", kGcdExtension, kGcdFilter, path));
   EXPECT_EQ(path, "/new/other.gcd");
   ASSERT_EQ(seam.fileRequests.size(), 2u);
   const FileChooserRequest& saved = seam.fileRequests[1];
@@ -184,15 +184,15 @@ TEST(FileChooser, RefusesAChosenPathThatDoesNotFit) {
   ScriptedSeam seam;
   std::string path = "/old.gcd";
   seam.answerFile("/" + std::string(255, 'x'));
-  EXPECT_FALSE(chooseParameterFile(nullptr, FileChooserMode::open, "Load", kGcdExtension,
-                                   kGcdFilter, path));
+  EXPECT_FALSE(
+      chooseParameterFile(nullptr, FileChooserMode::open, "Load", kGcdExtension, kGcdFilter, path));
   EXPECT_EQ(path, "/old.gcd");
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].caption, "QaGeoCvt64");
   EXPECT_EQ(seam.messages[0].icon, MessageIcon::warning);
   seam.answerFile("/" + std::string(254, 'x'));
-  EXPECT_TRUE(chooseParameterFile(nullptr, FileChooserMode::open, "Load", kGcdExtension,
-                                  kGcdFilter, path))
+  EXPECT_TRUE(
+      chooseParameterFile(nullptr, FileChooserMode::open, "Load", kGcdExtension, kGcdFilter, path))
       << "255 bytes fit";
 }
 

@@ -5,9 +5,13 @@
 
 namespace qageocvt::test {
 
-ScriptedSeam::ScriptedSeam() { ui::setDialogSeam(this); }
+ScriptedSeam::ScriptedSeam() {
+  ui::setDialogSeam(this);
+}
 
-ScriptedSeam::~ScriptedSeam() { ui::setDialogSeam(nullptr); }
+ScriptedSeam::~ScriptedSeam() {
+  ui::setDialogSeam(nullptr);
+}
 
 int ScriptedSeam::runModal(QDialog& dialog) {
   if (m_scripts.empty()) {
@@ -27,7 +31,9 @@ int ScriptedSeam::runModal(QDialog& dialog) {
   return dialog.result();
 }
 
-void ScriptedSeam::showMessage(const ui::MessageRequest& request) { messages.push_back(request); }
+void ScriptedSeam::showMessage(const ui::MessageRequest& request) {
+  messages.push_back(request);
+}
 
 std::optional<std::string> ScriptedSeam::chooseFile(const ui::FileChooserRequest& request) {
   fileRequests.push_back(request);
@@ -42,7 +48,8 @@ std::optional<std::string> ScriptedSeam::chooseFile(const ui::FileChooserRequest
 
 std::vector<std::string> ScriptedSeam::problems() const {
   std::vector<std::string> all = m_problems;
-  if (!m_scripts.empty()) all.push_back(std::to_string(m_scripts.size()) + " dialog script(s) unused");
+  if (!m_scripts.empty())
+    all.push_back(std::to_string(m_scripts.size()) + " dialog script(s) unused");
   if (!m_files.empty()) all.push_back(std::to_string(m_files.size()) + " file answer(s) unused");
   return all;
 }

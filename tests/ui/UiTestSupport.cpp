@@ -29,8 +29,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
   std::unique_ptr<QApplication> m_application;
 };
 
-const auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 }  // namespace
 
@@ -42,7 +41,9 @@ void type(const QWidget& dialog, int id, const QString& text) {
   control<QLineEdit>(dialog, id)->setText(text);
 }
 
-QString fieldText(const QWidget& dialog, int id) { return control<QLineEdit>(dialog, id)->text(); }
+QString fieldText(const QWidget& dialog, int id) {
+  return control<QLineEdit>(dialog, id)->text();
+}
 
 void choose(const QWidget& dialog, int id, int index) {
   auto* list = control<QComboBox>(dialog, id);
@@ -54,7 +55,9 @@ QString listText(const QWidget& dialog, int id) {
   return control<QComboBox>(dialog, id)->currentText();
 }
 
-bool enabled(const QWidget& dialog, int id) { return control<QWidget>(dialog, id)->isEnabled(); }
+bool enabled(const QWidget& dialog, int id) {
+  return control<QWidget>(dialog, id)->isEnabled();
+}
 
 bool checked(const QWidget& dialog, int id) {
   return control<QAbstractButton>(dialog, id)->isChecked();
@@ -64,13 +67,17 @@ ScopedEnv::ScopedEnv(const char* name, const char* value) : m_name(name) {
   const char* old = std::getenv(name);
   m_had = old != nullptr;
   if (old) m_old = old;
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
 }
 
 ScopedEnv::~ScopedEnv() {
-  if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-  else unsetenv(m_name.c_str());
+  if (m_had)
+    setenv(m_name.c_str(), m_old.c_str(), 1);
+  else
+    unsetenv(m_name.c_str());
 }
 
 }  // namespace qageocvt::test

@@ -28,8 +28,8 @@ void printParameters(const CQaGeoCvt& cvt) {
   char heightAdjustment[CQaGeoCvt::kTextCapacity] = {};
   cvt.Get_Cvt_Par(&ellipsoid, &projection, &a, &b, &lat, &lon, &fe, &fn, &scale, &elevationId,
                   heightAdjustment);
-  std::printf("Ellipsoid=%d\nProjectid=%d\nEllipsoA=%.15g\nEllipsoB=%.15g\n", ellipsoid,
-              projection, a, b);
+  std::printf("Ellipsoid=%d\nProjectid=%d\nEllipsoA=%.15g\nEllipsoB=%.15g\n", ellipsoid, projection,
+              a, b);
   std::printf("ProjectOriLat=%.12g (deg)\nProjectCenMeri=%.12g (deg)\n", lat * kRadToDeg,
               lon * kRadToDeg);
   std::printf("ProjectFalseEas=%.15g\nProjectFalseNor=%.15g\nProjectScale=%.15g\n", fe, fn, scale);
@@ -44,8 +44,8 @@ void grabModalDialog(const QString& path) {
     std::fprintf(stderr, "geocvt-dialogs: no dialog to grab\n");
     return;
   }
-  if (!dialog->grab().save(path)) std::fprintf(stderr, "geocvt-dialogs: cannot write %s\n",
-                                              path.toLocal8Bit().constData());
+  if (!dialog->grab().save(path))
+    std::fprintf(stderr, "geocvt-dialogs: cannot write %s\n", path.toLocal8Bit().constData());
   QMetaObject::invokeMethod(dialog, "reject");
 }
 
