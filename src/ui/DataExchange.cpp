@@ -12,10 +12,6 @@
 namespace qageocvt::ui {
 namespace {
 
-QString tr(const char* text) {
-  return QCoreApplication::translate("DataExchange", text);
-}
-
 QString fromStd(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -39,7 +35,7 @@ void DataExchange::text(QLineEdit* field, double& value) {
     return;
   }
   const auto parsed = parseFieldDouble(field->text().toStdString());
-  if (!parsed) return fail(field, tr("Enter a number."));
+  if (!parsed) return fail(field, QCoreApplication::translate("DataExchange", "Enter a number."));
   value = *parsed;
 }
 
@@ -50,7 +46,7 @@ void DataExchange::text(QLineEdit* field, int& value) {
     return;
   }
   const auto parsed = parseFieldInt(field->text().toStdString());
-  if (!parsed) return fail(field, tr("Enter an integer."));
+  if (!parsed) return fail(field, QCoreApplication::translate("DataExchange", "Enter an integer."));
   value = *parsed;
 }
 
@@ -58,10 +54,10 @@ void DataExchange::text(QLineEdit* field, double& value, double minimum, double 
   if (!active()) return;
   if (!m_save) return text(field, value);
   const auto parsed = parseFieldDouble(field->text().toStdString());
-  if (!parsed) return fail(field, tr("Enter a number."));
+  if (!parsed) return fail(field, QCoreApplication::translate("DataExchange", "Enter a number."));
   if (*parsed < minimum || *parsed > maximum) {
     return fail(field,
-                tr("Enter a number between %1 and %2.")
+                QCoreApplication::translate("DataExchange", "Enter a number between %1 and %2.")
                     .arg(fromStd(formatFieldDouble(minimum)), fromStd(formatFieldDouble(maximum))));
   }
   value = *parsed;
@@ -71,9 +67,12 @@ void DataExchange::text(QLineEdit* field, int& value, int minimum, int maximum) 
   if (!active()) return;
   if (!m_save) return text(field, value);
   const auto parsed = parseFieldInt(field->text().toStdString());
-  if (!parsed) return fail(field, tr("Enter an integer."));
+  if (!parsed) return fail(field, QCoreApplication::translate("DataExchange", "Enter an integer."));
   if (*parsed < minimum || *parsed > maximum) {
-    return fail(field, tr("Enter an integer between %1 and %2.").arg(minimum).arg(maximum));
+    return fail(field,
+                QCoreApplication::translate("DataExchange", "Enter an integer between %1 and %2.")
+                    .arg(minimum)
+                    .arg(maximum));
   }
   value = *parsed;
 }
