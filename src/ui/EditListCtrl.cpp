@@ -21,7 +21,12 @@ CEditListCtrl::CQaListCtrlEdit::CQaListCtrlEdit(CEditListCtrl& list)
 void CEditListCtrl::CQaListCtrlEdit::focusOutEvent(QFocusEvent* event) {
   // A popup (the edit box's own context menu) takes no focus from the edit.
   if (event->reason() != Qt::PopupFocusReason && isVisible()) {
-    const QString text = QLineEdit::text().left(kMaxEditedText);
+    QString text = QLineEdit::text();
+    if (text.size() > kMaxEditedText) {
+      // Cut without splitting a character written as a surrogate pair.
+      text.truncate(text.at(kMaxEditedText - 1).isHighSurrogate() ? kMaxEditedText - 1
+                                                                  : kMaxEditedText);
+    }
     hide();
     emit m_list.endLabelEdit(row, column, text);
   }

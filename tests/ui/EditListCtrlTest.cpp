@@ -114,6 +114,16 @@ TEST_F(EditListCtrlTest, TextIsCutTo63Characters) {
   EXPECT_EQ(list->cellText(0, 1), seventy.left(63));
 }
 
+TEST_F(EditListCtrlTest, CuttingNeverSplitsACharacter) {
+  doubleClick(0, 2);
+  ASSERT_TRUE(editing());
+  // 62 digits, then a character outside the basic plane (two UTF-16 units).
+  const QString text = QString(62, QChar('1')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "2";
+  list->editBox()->setText(text);
+  button->setFocus();
+  EXPECT_EQ(list->cellText(0, 2), QString(62, QChar('1')));
+}
+
 TEST_F(EditListCtrlTest, ANewDoubleClickEndsTheRunningEditFirst) {
   doubleClick(2, 1);
   QTest::keyClicks(list->editBox(), "first");
