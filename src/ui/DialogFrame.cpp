@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QThread>
 
+#include <clocale>
+#include <string>
+
 #include "platform/Diagnostics.h"
 #include "ui/DisplayProbe.h"
 #include "ui/MessageBoxes.h"
@@ -24,7 +27,11 @@ class OwnApplication {
       m_arguments[m_count++] = m_platform.data();
     }
     m_arguments[m_count] = nullptr;
+    // QApplication sets the process locale from the environment; the host's number
+    // formatting (and the library's own printf-style files) must keep theirs.
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
     m_application = std::make_unique<QApplication>(m_count, m_arguments);
+    std::setlocale(LC_NUMERIC, numeric.c_str());
   }
 
  private:

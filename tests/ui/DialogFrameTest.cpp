@@ -75,10 +75,14 @@ TEST(DialogFrame, WithoutAnApplicationOnlyTheMainThreadMayCreateOne) {
 
 TEST(DialogFrame, CreatesItsOwnApplicationOnceAndKeepsIt) {
   TempDir dir;
-  const ProbeRun run = runProbe("QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + dir.path(), "main");
+  // LC_ALL names a locale that QApplication would make the process's own.
+  const ProbeRun run =
+      runProbe("QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XDG_CONFIG_HOME=" + dir.path(), "main");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("result=1 ellipsoid=1 result=1 same-app=1"), std::string::npos)
       << run.output;
+  EXPECT_NE(run.output.find("numeric-locale=C\n"), std::string::npos)
+      << "the host's number locale is kept: " << run.output;
 }
 
 class DialogFrameInProcess : public ::testing::Test {

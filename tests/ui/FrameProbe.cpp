@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   }
   const QCoreApplication* first = QCoreApplication::instance();
   const int second = cvt.Set_Cvt_Par_ByGUI();
-  std::printf("result=%d ellipsoid=%d result=%d same-app=%d\n", result, ellipsoid, second,
-              first != nullptr && QCoreApplication::instance() == first);
+  std::printf("result=%d ellipsoid=%d result=%d same-app=%d numeric-locale=%s\n", result, ellipsoid,
+              second, first != nullptr && QCoreApplication::instance() == first,
+              std::setlocale(LC_NUMERIC, nullptr));
   return 0;
 }
