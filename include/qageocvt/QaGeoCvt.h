@@ -80,8 +80,12 @@ class QAGEOCVT64_EXPORT CQaGeoCvt {
   static void Cvt_TPC2LBH_WGS84(double E, double N, double U, double Bs, double Hs, double L0,
                                 double B0, double H0, double* L, double* B, double* H);
 
-  // Edits the parameter set in a modal dialog; 1 on OK, 0 on Cancel or when no
-  // dialog can be shown.
+  // Edits the parameter set in a modal dialog (angles shown in degrees); 1 on OK,
+  // 0 on Cancel, which leaves the converter and its path as they were. The dialog
+  // runs on the calling thread, which must be the thread of the host's
+  // QApplication, or the main thread when the host has none (the library then
+  // creates its own); elsewhere, or without a display, it returns 0 and writes a
+  // diagnostic line.
   int Set_Cvt_Par_ByGUI();
 
  private:
