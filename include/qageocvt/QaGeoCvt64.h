@@ -3,3 +3,4 @@
 
 #include <qageocvt/QaDiagnostics.h>
 #include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaAltCvt.h>
