@@ -4,21 +4,10 @@
 #include <new>
 
 #include "geocvt/GeoConstants.h"
+#include "height/GridInterpolation.h"
 #include "height/GridLimits.h"
 
 using namespace qageocvt;
-
-namespace {
-
-// Node values at or above this mark nodes without a value.
-constexpr float kNoValue = 9998.0f;
-
-// Angles strictly inside (-pi, pi) x (-pi/2, pi/2) are radians, all others degrees.
-bool inRadianWindow(double lon, double lat) {
-  return lon > -kPi && lon < kPi && lat > -kHalfPi && lat < kHalfPi;
-}
-
-}  // namespace
 
 CQaAltCvt::CQaAltCvt() = default;
 CQaAltCvt::CQaAltCvt(const CQaAltCvt& other) = default;
@@ -65,33 +54,8 @@ void CQaAltCvt::Get_Cvt_Par(double* Lon0, double* Lat0, double* dLon, double* dL
 }
 
 float CQaAltCvt::Get_Alt2Geo(double lon, double lat) const {
-  // Written so that NaN spacings and NaN points answer 0 as well. A grid needs two
-  // nodes in each direction to have a cell.
-  if (!(m_dLat > 0) || !(m_dLon > 0) || m_nLon < 2 || m_nLat < 2 || m_grid.empty()) return 0;
-  if (inRadianWindow(lon, lat)) {
-    lon *= kRadToDeg;
-    lat *= kRadToDeg;
-  }
-  // The cell index is the quotient truncated toward zero; only cells 0 .. n-2 exist.
-  const double column = (lon - m_lon0) / m_dLon;
-  const double row = (lat - m_lat0) / m_dLat;
-  if (!(column > -1 && column < m_nLon - 1) || !(row > -1 && row < m_nLat - 1)) return 0;
-  const int i = static_cast<int>(column);
-  const int j = static_cast<int>(row);
-
-  const std::size_t sw = static_cast<std::size_t>(j) * static_cast<std::size_t>(m_nLon) +
-                         static_cast<std::size_t>(i);
-  const std::size_t nw = sw + static_cast<std::size_t>(m_nLon);
-  const double zSW = m_grid[sw];
-  const double zSE = m_grid[sw + 1];
-  const double zNW = m_grid[nw];
-  const double zNE = m_grid[nw + 1];
-  if (zSW >= kNoValue || zSE >= kNoValue || zNW >= kNoValue || zNE >= kNoValue) return 0;
-
-  const double fx = (lon - (i * m_dLon + m_lon0)) / m_dLon;
-  const double fy = (lat - (j * m_dLat + m_lat0)) / m_dLat;
-  return static_cast<float>((1 - fx) * (1 - fy) * zSW + fx * (1 - fy) * zSE +
-                            (1 - fx) * fy * zNW + fx * fy * zNE);
+  const GridView view{m_lon0, m_lat0, m_dLon, m_dLat, m_nLon, m_nLat, m_grid};
+  return interpolateCorrection(view, lon, lat).value_or(0.0f);
 }
 
 float CQaAltCvt::Get_Geo2Alt(double lon, double lat) const { return -Get_Alt2Geo(lon, lat); }
