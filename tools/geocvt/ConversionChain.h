@@ -1,8 +1,15 @@
 // The chain that geocvt runs for every point: source projected -> geodetic ->
-// geocentric, then geocentric -> geodetic -> destination projected.
+// geocentric, then geocentric -> geodetic -> destination projected, and
+// optionally a last height step through a height-correction grid at the output
+// point's longitude and latitude.
 #pragma once
 
+#include <qageocvt/QaAltCvt.h>
 #include <qageocvt/QaGeoCvt.h>
+
+#include <optional>
+
+#include "height/GridInterpolation.h"
 
 namespace geocvt {
 
@@ -12,9 +19,19 @@ struct Converted {
   double z = 0;
 };
 
+// The last height step: the output heights are ellipsoidal and become local
+// heights (minus N), or they are local heights and become ellipsoidal (plus N).
+enum class HeightStep { toLocal, toEllipsoidal };
+
 class ConversionChain {
  public:
   ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination);
+  ConversionChain(const ConversionChain&) = delete;
+  ConversionChain& operator=(const ConversionChain&) = delete;
+
+  // Adds the height step with a copy of the grid; false (and no step) when the
+  // destination is geocentric, whose points have no height.
+  bool setHeightStep(const CQaAltCvt& grid, HeightStep step);
 
   // Converts one point; on failure returns the reason (and out is unspecified),
   // else nullptr.
@@ -27,6 +44,10 @@ class ConversionChain {
   CQaGeoCvt m_source;
   CQaGeoCvt m_destination;
   bool m_destinationInDegrees;
+  bool m_destinationGeocentric;
+  std::optional<CQaAltCvt> m_heightGrid;
+  qageocvt::GridView m_heightView;  // the same grid, to tell where it has no value
+  HeightStep m_heightStep = HeightStep::toLocal;
 };
 
 }  // namespace geocvt

@@ -2,12 +2,14 @@
 #include <CLI/CLI.hpp>
 
 #include "ConvertCommand.h"
+#include "GridCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"geocvt: geodetic coordinate conversion on point files"};
   app.require_subcommand(1);
   int exitCode = geocvt::kAllConverted;
   geocvt::addConvertCommand(app, &exitCode);
+  geocvt::addGridCommand(app, &exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
