@@ -33,11 +33,7 @@ TEST(VgridshiftAgreement, InterpolationMatchesProjWithinOneMicrometre) {
   grid.Set_Cvt_Par(lon0, lat0, dLon, dLat, nLon, nLat, values.data());
 
   PJ_CONTEXT* ctx = proj_context_create();
-  const char* paths[] = {dir.path().c_str()};
-  proj_context_set_search_paths(ctx, 1, paths);
-  proj_context_set_enable_network(ctx, 0);
-  // multiplier -1: the forward direction subtracts N, like Cvt_Geo2Alt.
-  PJ* pj = proj_create(ctx, "+proj=vgridshift +grids=test.gtx +multiplier=-1");
+  PJ* pj = qageocvt::test::createVgridshift(ctx, dir.path(), "test.gtx");
   ASSERT_NE(pj, nullptr) << proj_errno_string(proj_context_errno(ctx));
 
   std::mt19937 random(11);
