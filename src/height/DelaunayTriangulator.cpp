@@ -40,18 +40,24 @@ class MessageStream {
   FILE* m_file;
 };
 
-std::vector<int> lowerHullTriangles(qhT* qh) {
+// The lower-hull facets of the lifted points are the Delaunay triangles; a facet
+// that touches the point at infinity or is degenerate is no triangle.
+std::vector<int> lowerHullTriangles(qhT* qh, int count) {
   std::vector<int> triangles;
   facetT* facet;
   vertexT *vertex, **vertexp;
   FORALLfacets {
     if (facet->upperdelaunay || facet->degenerate) continue;
-    int corners = 0;
+    int corners[3];
+    int found = 0;
+    bool valid = true;
     FOREACHvertex_(facet->vertices) {
-      if (corners < 3) triangles.push_back(qh_pointid(qh, vertex->point));
-      ++corners;
+      const int id = qh_pointid(qh, vertex->point);
+      valid = valid && found < 3 && id >= 0 && id < count;
+      if (found < 3) corners[found] = id;
+      ++found;
     }
-    if (corners != 3) triangles.resize(triangles.size() - static_cast<std::size_t>(std::min(corners, 3)));
+    if (valid && found == 3) triangles.insert(triangles.end(), corners, corners + 3);
   }
   return triangles;
 }
@@ -86,7 +92,7 @@ Triangulation triangulateDelaunay(std::span<const float> xy) {
   const int code = qh_new_qhull(qh.get(), 2, static_cast<int>(count), points.data(), False, options,
                                 nullptr, messages.file());
   if (code == 0) {
-    result.triangles = lowerHullTriangles(qh.get());
+    result.triangles = lowerHullTriangles(qh.get(), static_cast<int>(count));
     result.ok = true;
   }
   qh_freeqhull(qh.get(), !qh_ALL);
