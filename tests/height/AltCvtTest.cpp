@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/CapturedDiagnostics.h"
+
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
@@ -249,6 +251,26 @@ TEST(AltCvt, CopiesAreIndependent) {
   }
   assigned = assigned;  // self-assignment keeps the grid
   EXPECT_NEAR(assigned.Get_Alt2Geo(101.5, 31.5), 108.0, 1e-4);
+}
+
+TEST(AltCvt, GridsBeyondTheSizeLimitAreNotTaken) {
+  // 100000 x 100000 values would be 40 GB: the object keeps an empty grid and
+  // never reads the caller's (small) array.
+  std::vector<float> small(4, 1.0f);
+  CQaAltCvt cvt = degreeGrid(threeByThree());
+  cvt.Set_Cvt_Par(100.0, 30.0, 1.0, 1.0, 100000, 100000, small.data());
+  const Geometry g = geometryOf(cvt);
+  EXPECT_EQ(g.values, nullptr);
+  EXPECT_EQ(g.nLon, 100000);
+  EXPECT_EQ(cvt.Get_Alt2Geo(100.5, 30.5), 0.0f);
+}
+
+TEST(AltCvt, DialogIsNotAvailableYet) {
+  qageocvt::test::CapturedDiagnostics diagnostics;
+  CQaAltCvt cvt = degreeGrid(threeByThree());
+  EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr), 0);
+  EXPECT_NE(diagnostics.text().find("height-grid dialog"), std::string::npos);
+  EXPECT_NEAR(cvt.Get_Alt2Geo(100.5, 30.5), 6.75, 1e-5);
 }
 
 }  // namespace
