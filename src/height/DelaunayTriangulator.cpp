@@ -100,7 +100,8 @@ Triangulation triangulateDelaunay(std::span<const float> xy) {
   qh_memfreeshort(qh.get(), &curlong, &totlong);
   if (!result.ok) {
     result.error = messages.text();
-    if (result.error.empty()) result.error = "the triangulator failed (Qhull code " + std::to_string(code) + ")";
+    if (result.error.empty())
+      result.error = "the triangulator failed (Qhull code " + std::to_string(code) + ")";
   }
   return result;
 }

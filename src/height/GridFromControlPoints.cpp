@@ -19,10 +19,10 @@ namespace {
 constexpr std::size_t kMinRows = 3;
 constexpr std::size_t kNeededPositions = 3;
 constexpr double kSamePosition = 1e-9;
-constexpr double kBaseStepPerDegree = 10000;     // base point: multiples of 0.0001 degree
-constexpr double kMicro = 1000000;               // triangulation in micro-radians
-constexpr float kTriangulationStep = 1000;       // ... cut to 0.001 micro-radian
-constexpr double kSpacingStepPerDegree = 100000; // spacings: multiples of 0.00001 degree
+constexpr double kBaseStepPerDegree = 10000;      // base point: multiples of 0.0001 degree
+constexpr double kMicro = 1000000;                // triangulation in micro-radians
+constexpr float kTriangulationStep = 1000;        // ... cut to 0.001 micro-radian
+constexpr double kSpacingStepPerDegree = 100000;  // spacings: multiples of 0.00001 degree
 constexpr float kNearFill = 0.001f;
 constexpr int kMargin = 2;
 constexpr double kNoMinimum = 999999999999.0;

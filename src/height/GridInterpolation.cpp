@@ -12,7 +12,8 @@ std::optional<float> interpolateCorrection(const GridView& grid, double lon, dou
   // Written so that NaN spacings and NaN points have no value either. A grid needs
   // two nodes in each direction to have a cell.
   if (!(grid.dLat > 0) || !(grid.dLon > 0) || grid.nLon < 2 || grid.nLat < 2 ||
-      grid.values.size() != static_cast<std::size_t>(grid.nLon) * static_cast<std::size_t>(grid.nLat))
+      grid.values.size() !=
+          static_cast<std::size_t>(grid.nLon) * static_cast<std::size_t>(grid.nLat))
     return std::nullopt;
   if (inRadianWindow(lon, lat)) {
     lon *= kRadToDeg;
@@ -33,13 +34,12 @@ std::optional<float> interpolateCorrection(const GridView& grid, double lon, dou
   const double zSE = grid.values[sw + 1];
   const double zNW = grid.values[nw];
   const double zNE = grid.values[nw + 1];
-  if (zSW >= kNoValue || zSE >= kNoValue || zNW >= kNoValue || zNE >= kNoValue)
-    return std::nullopt;
+  if (zSW >= kNoValue || zSE >= kNoValue || zNW >= kNoValue || zNE >= kNoValue) return std::nullopt;
 
   const double fx = (lon - (i * grid.dLon + grid.lon0)) / grid.dLon;
   const double fy = (lat - (j * grid.dLat + grid.lat0)) / grid.dLat;
-  return static_cast<float>((1 - fx) * (1 - fy) * zSW + fx * (1 - fy) * zSE +
-                            (1 - fx) * fy * zNW + fx * fy * zNE);
+  return static_cast<float>((1 - fx) * (1 - fy) * zSW + fx * (1 - fy) * zSE + (1 - fx) * fy * zNW +
+                            fx * fy * zNE);
 }
 
 }  // namespace qageocvt

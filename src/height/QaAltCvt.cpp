@@ -14,8 +14,8 @@ CQaAltCvt::CQaAltCvt(const CQaAltCvt& other) = default;
 CQaAltCvt& CQaAltCvt::operator=(const CQaAltCvt& other) = default;
 CQaAltCvt::~CQaAltCvt() = default;
 
-void CQaAltCvt::Set_Cvt_Par(double Lon0, double Lat0, double dLon, double dLat, int nLon,
-                            int nLat, float* values) {
+void CQaAltCvt::Set_Cvt_Par(double Lon0, double Lat0, double dLon, double dLat, int nLon, int nLat,
+                            float* values) {
   std::vector<float> grid;
   if (nLon > 0 && nLat > 0 && values != nullptr) {
     const std::int64_t count = std::int64_t{nLon} * nLat;

@@ -34,9 +34,8 @@ bool isWellFormed(const Tin& tin) {
   if (!std::all_of(tin.xy.begin(), tin.xy.end(), finite) ||
       !std::all_of(tin.values.begin(), tin.values.end(), finite))
     return false;
-  return std::all_of(tin.triangles.begin(), tin.triangles.end(), [points](int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < points;
-  });
+  return std::all_of(tin.triangles.begin(), tin.triangles.end(),
+                     [points](int k) { return k >= 0 && static_cast<std::size_t>(k) < points; });
 }
 
 Extent extentOf(const Tin& tin) {
@@ -165,8 +164,8 @@ void paintTriangle(const Tin& tin, const int* corners, const Extent& e, float dx
       float* target = raster.node(i, j);
       if (target == nullptr) continue;
       const double px = X[0] - x, py = Y[0] - y;
-      *target = static_cast<float>(e.minV + Z[0] +
-                                   (-dZ0 * (px * dY1 - dX1 * py) + dZ1 * (px * dY0 - dX0 * py)) / D);
+      *target = static_cast<float>(
+          e.minV + Z[0] + (-dZ0 * (px * dY1 - dX1 * py) + dZ1 * (px * dY0 - dX0 * py)) / D);
     }
   }
 }

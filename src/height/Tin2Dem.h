@@ -21,9 +21,9 @@ inline constexpr float kUnpainted = -99999.0f;
 
 // The network; Tin2Dem shifts it in place into grid-anchored coordinates.
 struct Tin {
-  std::vector<float> xy;         // x0, y0, x1, y1, ...: two per point
-  std::vector<float> values;     // one per point
-  std::vector<int> triangles;    // three zero-based point indices per triangle
+  std::vector<float> xy;       // x0, y0, x1, y1, ...: two per point
+  std::vector<float> values;   // one per point
+  std::vector<int> triangles;  // three zero-based point indices per triangle
 };
 
 // The grid: the caller sets fillValue, demDx and demDy (and leaves the rest

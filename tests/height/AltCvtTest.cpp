@@ -100,7 +100,8 @@ TEST(AltCvt, BilinearInterpolationOnThreeByThreeGrid) {
       {"node (1,1)", 101.0, 31.0, 16.0},
       {"first node", 100.0, 30.0, 1.0},
       {"just inside NE corner of last cell", 102.0 - eps, 32.0 - eps,
-       (eps * eps) * 16 + (1 - eps) * eps * 32 + eps * (1 - eps) * 128 + (1 - eps) * (1 - eps) * 256},
+       (eps * eps) * 16 + (1 - eps) * eps * 32 + eps * (1 - eps) * 128 +
+           (1 - eps) * (1 - eps) * 256},
       {"last column answers 0", 102.0, 30.5, 0.0},
       {"last row answers 0", 100.5, 32.0, 0.0},
       {"beyond the grid answers 0", 103.5, 30.5, 0.0},
@@ -168,7 +169,9 @@ TEST(AltCvt, UnequalSpacingsMeasureEachAxisInItsOwnSpacing) {
   // Hand calculation: fx = 0.5, fy = 0.25 in the first cell.
   EXPECT_NEAR(cvt.Get_Alt2Geo(100.25, 30.0625),
               0.5 * 0.75 * 0 + 0.5 * 0.75 * 10 + 0.5 * 0.25 * 100 + 0.5 * 0.25 * 1000, 1e-4);
-  const double nodes[][3] = {{100.0, 30.0, 0}, {100.0, 30.5 - 1e-9, 3}, {100.0, 30.25, 100},
+  const double nodes[][3] = {{100.0, 30.0, 0},
+                             {100.0, 30.5 - 1e-9, 3},
+                             {100.0, 30.25, 100},
                              {100.0 + 1e-12, 30.25 + 1e-12, 100}};
   for (const auto& n : nodes)
     EXPECT_NEAR(cvt.Get_Alt2Geo(n[0], n[1]), n[2], 1e-4) << n[0] << "," << n[1];

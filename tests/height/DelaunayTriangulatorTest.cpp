@@ -74,16 +74,19 @@ TEST(DelaunayTriangulator, ScatteredPointsCoverTheHullAndAreDelaunay) {
   // Empty circumcircles (up to rounding).
   for (std::size_t k = 0; k < t.triangles.size(); k += 3) {
     const int* c = &t.triangles[k];
-    const double ax = xy[2 * c[0]], ay = xy[2 * c[0] + 1], bx = xy[2 * c[1]],
-                 by = xy[2 * c[1] + 1], cx = xy[2 * c[2]], cy = xy[2 * c[2] + 1];
+    const double ax = xy[2 * c[0]], ay = xy[2 * c[0] + 1], bx = xy[2 * c[1]], by = xy[2 * c[1] + 1],
+                 cx = xy[2 * c[2]], cy = xy[2 * c[2] + 1];
     const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
     const double ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) +
-                       (cx * cx + cy * cy) * (ay - by)) / d;
+                       (cx * cx + cy * cy) * (ay - by)) /
+                      d;
     const double uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) +
-                       (cx * cx + cy * cy) * (bx - ax)) / d;
+                       (cx * cx + cy * cy) * (bx - ax)) /
+                      d;
     const double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
     for (std::size_t p = 0; p < xy.size() / 2; ++p) {
-      const double d2 = (xy[2 * p] - ux) * (xy[2 * p] - ux) + (xy[2 * p + 1] - uy) * (xy[2 * p + 1] - uy);
+      const double d2 =
+          (xy[2 * p] - ux) * (xy[2 * p] - ux) + (xy[2 * p + 1] - uy) * (xy[2 * p + 1] - uy);
       EXPECT_GE(d2, r2 * (1 - 1e-6)) << "point " << p << " inside triangle " << k / 3;
     }
   }

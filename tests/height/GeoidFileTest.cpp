@@ -86,9 +86,19 @@ TEST(GeoidFile, SavesTheSeventyTwoByteLayout) {
   // By hand: IEEE 754 little-endian of 30.0, 100.0, 0.25, 0.5; ints 2 and 3; zero
   // word; floats 1 to 6; zero word.
   const std::string want =
-      "0000000000003e40" "0000000000005940" "000000000000d03f" "000000000000e03f"
-      "02000000" "03000000" "00000000"
-      "0000803f" "00000040" "00004040" "00008040" "0000a040" "0000c040"
+      "0000000000003e40"
+      "0000000000005940"
+      "000000000000d03f"
+      "000000000000e03f"
+      "02000000"
+      "03000000"
+      "00000000"
+      "0000803f"
+      "00000040"
+      "00004040"
+      "00008040"
+      "0000a040"
+      "0000c040"
       "00000000";
   const std::string bytes = readFile(path);
   EXPECT_EQ(bytes.size(), 72u);
@@ -162,11 +172,13 @@ TEST(GeoidFile, HostileFilesKeepTheGridAndAnswerOne) {
     std::string contents;
   };
   std::vector<Case> cases;
-  for (std::size_t n = 0; n < 44; ++n) cases.push_back({"short file of " + std::to_string(n), full.substr(0, n)});
+  for (std::size_t n = 0; n < 44; ++n)
+    cases.push_back({"short file of " + std::to_string(n), full.substr(0, n)});
   cases.push_back({"one value missing", full.substr(0, 44 + 12)});
   cases.push_back({"negative nLat", header(30, 100, 1, 1, -2, 2) + floats({1, 2, 3, 4})});
   cases.push_back({"negative nLon", header(30, 100, 1, 1, 2, -2) + floats({1, 2, 3, 4})});
-  cases.push_back({"both negative (positive product)", header(30, 100, 1, 1, -2, -2) + floats({1, 2, 3, 4})});
+  cases.push_back(
+      {"both negative (positive product)", header(30, 100, 1, 1, -2, -2) + floats({1, 2, 3, 4})});
   // 65536 * 65537 wraps to 65536 in 32 bits: the file holds that many values.
   cases.push_back({"product overflowing 32 bits",
                    header(30, 100, 1, 1, 65536, 65537) + std::string(4 * 65536 + 4, '\0')});

@@ -91,16 +91,25 @@ TEST(GridFromControlPoints, MessagesLeaveEverythingAsItWas) {
   };
   const Case cases[] = {
       {"two rows", {a, b}, geodeticSystem(), kTooFewPointsMessage, -1},
-      {"two rows and one without GrdX", {a, b, emptyX}, geodeticSystem(), kTooFewPositionsMessage, -1},
+      {"two rows and one without GrdX",
+       {a, b, emptyX},
+       geodeticSystem(),
+       kTooFewPositionsMessage,
+       -1},
       {"two at one position (1e-9)", {a, b, nearA}, geodeticSystem(), kTooFewPositionsMessage, -1},
       {"all on one GrdX", {a, sameXAsA, sameXAsA2}, geodeticSystem(), kTooFewPositionsMessage, -1},
       {"collinear", {a, onLine2, onLine}, geodeticSystem(), kTriangulationFailedMessage, -1},
       {"point the projection rejects",
        {row("A", 400000, 4400000, 1, 0), row("B", 450000, 4400000, 1, 0),
         row("far", 3500000, 4420000, 1, 0), row("C", 420000, 4450000, 1, 0)},
-       utm50(), kPointNotConvertibleMessage, 2},
-      {"correction not finite", {a, b, row("C", 116.0, 39.1, 106, INFINITY)}, geodeticSystem(),
-       kPointNotConvertibleMessage, 2},
+       utm50(),
+       kPointNotConvertibleMessage,
+       2},
+      {"correction not finite",
+       {a, b, row("C", 116.0, 39.1, 106, INFINITY)},
+       geodeticSystem(),
+       kPointNotConvertibleMessage,
+       2},
   };
   for (const Case& c : cases) {
     HeightPointTable rows = c.rows;
@@ -160,9 +169,11 @@ TEST(GridFromControlPoints, ThreePointsGiveOneTriangleWithMarginsAndMarks) {
   for (const auto& p : points) {
     const int i = g.column(p.lon), j = g.row(p.lat);
     EXPECT_NEAR(g.at(i, j), p.correction, 1e-4) << p.lon << "," << p.lat;
-    EXPECT_NEAR(g.at(i - 1, j - 1), p.correction, 1e-4) << "south-west of " << p.lon << "," << p.lat;
+    EXPECT_NEAR(g.at(i - 1, j - 1), p.correction, 1e-4)
+        << "south-west of " << p.lon << "," << p.lat;
   }
-  EXPECT_NEAR(g.at(g.column(116.1) + 1, g.row(39.1) + 1), 3.0f, 1e-6) << "open node away from points";
+  EXPECT_NEAR(g.at(g.column(116.1) + 1, g.row(39.1) + 1), 3.0f, 1e-6)
+      << "open node away from points";
 
   // Residuals: six decimals; the points sit on nodes, so they are 0 up to the
   // float precision of the grid's origin (about 1e-5 degree, 0.1 % of a cell).
@@ -201,7 +212,8 @@ TEST(GridFromControlPoints, EqualSpacingsAreAveragedOthersComputedApart) {
       latMax = std::max(latMax, lat / kDegToRad);
     }
   // Hand calculation of the uncut spacings: angular extent / (extent / D).
-  const double lon100 = (lonMax - lonMin) / (20000.0 / 100), lat100 = (latMax - latMin) / (10000.0 / 100);
+  const double lon100 = (lonMax - lonMin) / (20000.0 / 100),
+               lat100 = (latMax - latMin) / (10000.0 / 100);
   const double lat200 = (latMax - latMin) / (10000.0 / 200);
   {
     HeightPointTable r = rows;
@@ -229,7 +241,9 @@ TEST(GridFromControlPoints, PlanarCorrectionIsReproducedInsideTheHull) {
   // the hull within 1 mm.
   const CQaGeoCvt cvt = utm50();
   const double lon0 = 116.2, lat0 = 39.6, lonSpan = 0.58, latSpan = 0.45;
-  auto plane = [&](double lon, double lat) { return -8.0 + 1.0 * (lon - lon0) - 0.8 * (lat - lat0); };
+  auto plane = [&](double lon, double lat) {
+    return -8.0 + 1.0 * (lon - lon0) - 0.8 * (lat - lat0);
+  };
   HeightPointTable rows;
   int id = 0;
   for (int a = 0; a <= 12; ++a)

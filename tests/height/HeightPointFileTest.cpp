@@ -51,8 +51,8 @@ TEST(HeightPointFile, PlainFileOfTwoPoints) {
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->recognised);
   ASSERT_EQ(file->rows.size(), 2u);
-  const HeightPointRow want = {"p1", "500000.0000000000", "3000000.0000000000", "45.500000",
-                               "40.250000", ""};
+  const HeightPointRow want = {"p1",        "500000.0000000000", "3000000.0000000000",
+                               "45.500000", "40.250000",         ""};
   EXPECT_EQ(file->rows[0], want);
   EXPECT_EQ(file->rows[1][kHeightGrdX], "501000.0000000000");
   EXPECT_EQ(file->spacing, 33.0);
@@ -80,7 +80,10 @@ TEST(HeightPointFile, FormsAndDamagedLines) {
       {"first line text", "Control points of 2024\na 1 2 3 4\n", false, {}},
       {"empty file", "", false, {}},
       {"long line skipped", "a 1 2 3 4\n" + longLine + "b 5 6 7 8\n", true, {"a", "b"}},
-      {"long line counts in counted form", "2\n" + longLine + "a 1 2 3 4\nb 5 6 7 8\n", true, {"a"}},
+      {"long line counts in counted form",
+       "2\n" + longLine + "a 1 2 3 4\nb 5 6 7 8\n",
+       true,
+       {"a"}},
       {"long first line", longLine + "a 1 2 3 4\n", false, {}},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,8 @@ double plane(double x, double y) { return 2 + 3 * x - 4 * y; }
 Tin unitSquare() {
   Tin tin;
   tin.xy = {0, 0, 1, 0, 1, 1, 0, 1};
-  for (int k = 0; k < 4; ++k) tin.values.push_back(static_cast<float>(plane(tin.xy[2 * k], tin.xy[2 * k + 1])));
+  for (int k = 0; k < 4; ++k)
+    tin.values.push_back(static_cast<float>(plane(tin.xy[2 * k], tin.xy[2 * k + 1])));
   tin.triangles = {0, 1, 2, 0, 2, 3};
   return tin;
 }
@@ -240,10 +241,10 @@ TEST(Tin2Dem, RefusedInputsGiveNoGrid) {
   Tin mismatched = unitSquare();
   mismatched.xy.pop_back();
   const Case cases[] = {
-      {"two points", twoPoints, kSpacing},    {"no x extent", sameX, kSpacing},
-      {"no y extent", sameY, kSpacing},       {"index out of range", badIndex, kSpacing},
+      {"two points", twoPoints, kSpacing},       {"no x extent", sameX, kSpacing},
+      {"no y extent", sameY, kSpacing},          {"index out of range", badIndex, kSpacing},
       {"value not finite", notFinite, kSpacing}, {"coordinates missing", mismatched, kSpacing},
-      {"zero spacing", unitSquare(), 0.0f},   {"negative spacing", unitSquare(), -1.0f},
+      {"zero spacing", unitSquare(), 0.0f},      {"negative spacing", unitSquare(), -1.0f},
   };
   for (const Case& c : cases) {
     Tin tin = c.tin;

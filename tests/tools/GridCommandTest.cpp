@@ -34,8 +34,8 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 ToolRun geocvt(const TempDir& dir, const std::string& arguments) {
   const std::string out = dir.file("stdout"), err = dir.file("stderr");
-  const std::string command = quoted(GEOCVT_BINARY) + " " + arguments + " >" + quoted(out) +
-                              " 2>" + quoted(err) + " </dev/null";
+  const std::string command = quoted(GEOCVT_BINARY) + " " + arguments + " >" + quoted(out) + " 2>" +
+                              quoted(err) + " </dev/null";
   const int raw = std::system(command.c_str());
   ToolRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -47,8 +47,8 @@ ToolRun geocvt(const TempDir& dir, const std::string& arguments) {
 TEST(GridCommand, BuildInfoAndPlotTheExample) {
   TempDir dir;
   const std::string grid = dir.file("g.grd");
-  const ToolRun build = geocvt(dir, "grid build --crs " + quoted(kGeodetic) + " -i " + quoted(kPoints) +
-                                    " --spacing 0.05 -o " + quoted(grid));
+  const ToolRun build = geocvt(dir, "grid build --crs " + quoted(kGeodetic) + " -i " +
+                                        quoted(kPoints) + " --spacing 0.05 -o " + quoted(grid));
   ASSERT_EQ(build.status, 0) << build.err;
   EXPECT_NE(build.out.find("grid: 85 x 75 nodes"), std::string::npos) << build.out;
   EXPECT_NE(build.out.find("RMS of 36 residuals: "), std::string::npos) << build.out;
@@ -63,8 +63,9 @@ TEST(GridCommand, BuildInfoAndPlotTheExample) {
       << info.out;
 
   const std::string png = dir.file("g.png");
-  const ToolRun plot = geocvt(dir, "grid plot " + quoted(grid) + " -o " + quoted(png) + " --points " +
-                                   quoted(kPoints) + " --crs " + quoted(kGeodetic));
+  const ToolRun plot =
+      geocvt(dir, "grid plot " + quoted(grid) + " -o " + quoted(png) + " --points " +
+                      quoted(kPoints) + " --crs " + quoted(kGeodetic));
   ASSERT_EQ(plot.status, 0) << plot.err;
   EXPECT_NE(plot.out.find("36 control points"), std::string::npos) << plot.out;
   EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -72,8 +73,8 @@ TEST(GridCommand, BuildInfoAndPlotTheExample) {
 
 TEST(GridCommand, DefaultSpacingComesFromThePoints) {
   TempDir dir;
-  const ToolRun build = geocvt(dir, "grid build --crs " + quoted(kGeodetic) + " -i " + quoted(kPoints) +
-                                    " -o " + quoted(dir.file("g.grd")));
+  const ToolRun build = geocvt(dir, "grid build --crs " + quoted(kGeodetic) + " -i " +
+                                        quoted(kPoints) + " -o " + quoted(dir.file("g.grd")));
   ASSERT_EQ(build.status, 0) << build.err;
   // Extent 3.5 degrees in latitude: 3.5 / 30 = 0.11666 cut to 0.11666.
   EXPECT_NE(build.out.find("spacing requested: 0.11666 x 0.11666"), std::string::npos) << build.out;
@@ -87,7 +88,8 @@ TEST(GridCommand, BuildRefusals) {
   writeFile(dir.file("far.txt"),
             "a 400000 4400000 1 0\nb 450000 4400000 1 0\nc 3500000 4420000 1 0\n"
             "d 420000 4450000 1 0\n");
-  writeFile(dir.file("near.txt"), "a 400000 4400000 1 0\nb 450000 4400000 1 0\nd 420000 4450000 1 0\n");
+  writeFile(dir.file("near.txt"),
+            "a 400000 4400000 1 0\nb 450000 4400000 1 0\nd 420000 4450000 1 0\n");
   struct Case {
     const char* name;
     std::string arguments;
@@ -97,10 +99,13 @@ TEST(GridCommand, BuildRefusals) {
   const Case cases[] = {
       {"two points", "-i " + quoted(dir.file("two.txt")) + crs, "Points less 3 ,Please append"},
       {"collinear", "-i " + quoted(dir.file("line.txt")) + crs, "[3]The GPC is invalidate."},
-      {"not a point file", "-i " + quoted(dir.file("text.txt")) + crs, "is not a control-point file"},
+      {"not a point file", "-i " + quoted(dir.file("text.txt")) + crs,
+       "is not a control-point file"},
       {"missing file", "-i " + quoted(dir.file("absent.txt")) + crs, "cannot read"},
-      {"spacing out of range", "-i " + quoted(kPoints) + crs + " --spacing 0", "--spacing must lie"},
-      {"spacing not a number", "-i " + quoted(kPoints) + crs + " --spacing 1,x", "--spacing must be"},
+      {"spacing out of range", "-i " + quoted(kPoints) + crs + " --spacing 0",
+       "--spacing must lie"},
+      {"spacing not a number", "-i " + quoted(kPoints) + crs + " --spacing 1,x",
+       "--spacing must be"},
       {"point outside the projection",
        "-i " + quoted(dir.file("far.txt")) + " --crs " + quoted(kUtm) + " -o x",
        "[1]The GPC is invalidate. (point c cannot be converted in"},
@@ -137,9 +142,9 @@ TEST(GridCommand, ConvertToLocalHeightsAndBack) {
   const std::string grid = kExamples + "/height-grid.grd";
   writeFile(dir.file("in.txt"),
             "BJ01 116.3912757 39.906628 44.25\nFAR 100.0 10.0 5.0\nHD01 116.8 40.6 310.7\n");
-  const ToolRun local = geocvt(dir, "convert --from " + quoted(kGeodetic) + " --to " + quoted(kGeodetic) +
-                                    " -i " + quoted(dir.file("in.txt")) + " --geoid " +
-                                    quoted(grid) + " --height local");
+  const ToolRun local =
+      geocvt(dir, "convert --from " + quoted(kGeodetic) + " --to " + quoted(kGeodetic) + " -i " +
+                      quoted(dir.file("in.txt")) + " --geoid " + quoted(grid) + " --height local");
   EXPECT_EQ(local.status, 1) << local.err;
   EXPECT_NE(local.err.find("line 2: no correction"), std::string::npos) << local.err;
   const auto lines = fields(local.out);
@@ -156,9 +161,9 @@ TEST(GridCommand, ConvertToLocalHeightsAndBack) {
   }
 
   writeFile(dir.file("local.txt"), local.out);
-  const ToolRun back = geocvt(dir, "convert --from " + quoted(kGeodetic) + " --to " + quoted(kGeodetic) +
-                                   " -i " + quoted(dir.file("local.txt")) + " --geoid " +
-                                   quoted(grid) + " --height ellipsoidal");
+  const ToolRun back = geocvt(dir, "convert --from " + quoted(kGeodetic) + " --to " +
+                                       quoted(kGeodetic) + " -i " + quoted(dir.file("local.txt")) +
+                                       " --geoid " + quoted(grid) + " --height ellipsoidal");
   ASSERT_EQ(back.status, 0) << back.err;
   const auto again = fields(back.out);
   ASSERT_EQ(again.size(), 2u);
@@ -169,8 +174,8 @@ TEST(GridCommand, ConvertToLocalHeightsAndBack) {
 TEST(GridCommand, ConvertGeoidOptionsAreChecked) {
   TempDir dir;
   writeFile(dir.file("short.grd"), "too short");
-  const std::string base = "convert --from " + quoted(kGeodetic) + " --to " + quoted(kUtm) + " -i " +
-                           quoted(kExamples + "/points-wgs84.txt");
+  const std::string base = "convert --from " + quoted(kGeodetic) + " --to " + quoted(kUtm) +
+                           " -i " + quoted(kExamples + "/points-wgs84.txt");
   struct Case {
     const char* name;
     std::string arguments;

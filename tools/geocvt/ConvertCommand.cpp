@@ -174,9 +174,9 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
   cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
   cmd->add_option("-o,--output", options->output,
                   "File to write (default: standard output); replaced only when complete");
-  CLI::Option* geoid = cmd->add_option(
-      "--geoid", options->geoid,
-      "Height-correction grid (GeoID file, .grd/.bin) for the output heights");
+  CLI::Option* geoid =
+      cmd->add_option("--geoid", options->geoid,
+                      "Height-correction grid (GeoID file, .grd/.bin) for the output heights");
   CLI::Option* height =
       cmd->add_option("--height", options->height,
                       "With --geoid: 'local' turns the output's ellipsoidal heights into local "

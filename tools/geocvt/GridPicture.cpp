@@ -14,8 +14,8 @@ namespace {
 
 using Rgb = std::array<unsigned char, 3>;
 
-constexpr int kTargetSize = 640;   // pixels along the longer side, about
-constexpr int kMaxSize = 2048;     // pixels along either side, at most
+constexpr int kTargetSize = 640;  // pixels along the longer side, about
+constexpr int kMaxSize = 2048;    // pixels along either side, at most
 constexpr int kMaxNodePixels = 16;
 constexpr int kBarHeight = 14;
 constexpr int kRingRadius = 4;
@@ -25,8 +25,8 @@ constexpr Rgb kRim = {255, 255, 255};
 
 // Blue - cyan - green - yellow - red.
 Rgb ramp(double t) {
-  constexpr std::array<Rgb, 5> stops = {
-      Rgb{40, 60, 200}, Rgb{30, 190, 220}, Rgb{60, 190, 70}, Rgb{240, 220, 40}, Rgb{210, 40, 40}};
+  constexpr std::array<Rgb, 5> stops = {Rgb{40, 60, 200}, Rgb{30, 190, 220}, Rgb{60, 190, 70},
+                                        Rgb{240, 220, 40}, Rgb{210, 40, 40}};
   t = std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0) * (stops.size() - 1);
   const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(t), stops.size() - 2);
   const double f = t - static_cast<double>(k);
@@ -57,7 +57,8 @@ void drawRing(Canvas& canvas, double cx, double cy) {
   for (int dy = -kRingRadius - 1; dy <= kRingRadius + 1; ++dy)
     for (int dx = -kRingRadius - 1; dx <= kRingRadius + 1; ++dx) {
       const double r = std::hypot(dx, dy);
-      const int x = static_cast<int>(std::lround(cx)) + dx, y = static_cast<int>(std::lround(cy)) + dy;
+      const int x = static_cast<int>(std::lround(cx)) + dx,
+                y = static_cast<int>(std::lround(cy)) + dy;
       if (std::fabs(r - kRingRadius) < 0.7)
         canvas.set(x, y, kRing);
       else if (std::fabs(r - kRingRadius) < 1.6)
@@ -85,8 +86,9 @@ bool writeGridPicture(const GridPicture& picture, const std::string& path, std::
     for (int x = 0; x < width; ++x) {
       const int i = static_cast<int>(static_cast<long long>(x) * g.nLon / width);
       const float v = g.values[static_cast<std::size_t>(j) * g.nLon + i];
-      canvas.set(x, y, v >= qageocvt::kNoValue ? kNoValueColour
-                                               : ramp(range > 0 ? (v - picture.minValue) / range : 0.5));
+      canvas.set(x, y,
+                 v >= qageocvt::kNoValue ? kNoValueColour
+                                         : ramp(range > 0 ? (v - picture.minValue) / range : 0.5));
     }
   }
   for (int x = 0; x < width; ++x)
