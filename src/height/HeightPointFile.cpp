@@ -1,7 +1,6 @@
 #include "height/HeightPointFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -58,7 +57,6 @@ std::optional<PointFields> parsePoint(const std::string& line) {
 std::optional<int> parseCount(const std::string& line) {
   const char* start = line.c_str();
   char* end = nullptr;
-  errno = 0;
   const long n = std::strtol(start, &end, 10);
   if (end == start) return std::nullopt;
   return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
