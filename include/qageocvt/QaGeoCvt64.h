@@ -3,4 +3,5 @@
 
 #include <qageocvt/QaDiagnostics.h>
 #include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaAltCvt.h>
 #include <qageocvt/QaPar7Cvt.h>

@@ -1,9 +1,9 @@
 // geocvt par7 solve and geocvt convert --par7 on the example files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <array>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,9 +15,9 @@
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
-using qageocvt::test::runGeocvt;
-using qageocvt::test::ToolResult;
+using qageocvt::test::runGeocvtLine;
 using qageocvt::test::TempDir;
+using qageocvt::test::ToolResult;
 using qageocvt::test::writeFile;
 
 namespace {
@@ -32,30 +32,6 @@ const std::string kGkPoints = kExamples + "/points-beijing54-gk20.txt";
 // The set the example control points were made with (source -> destination as
 // the calculator solves it).
 constexpr double kGenerating[7] = {-15.8, 154.4, 82.3, -5.8e-6, 4.3e-6, -9.7e-6, -2.8e-6};
-
-// Splits "a 'b c' d" into its words, single quotes grouping as in a shell.
-std::vector<std::string> words(const std::string& arguments) {
-  std::vector<std::string> out;
-  std::string word;
-  bool quoted = false, inWord = false;
-  for (const char c : arguments) {
-    if (c == '\'') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (c == ' ' && !quoted) {
-      if (inWord) out.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) out.push_back(word);
-  return out;
-}
-
-ToolResult geocvt(const std::string& arguments) { return runGeocvt(words(arguments)); }
 
 std::string solveArguments(const std::string& points) {
   return "par7 solve --src '" + kGk + "' --dst '" + kUtm + "' -i '" + points + "'";
@@ -96,7 +72,7 @@ TEST(Par7Cli, SolveWithDetectionRecoversTheGeneratingSet) {
   const std::string params = dir.file("params.gcd");
   writeFile(params, "[GeoCvtInf]\nEllipsoid=1\n");
   const ToolResult run =
-      geocvt(solveArguments(kControlPoints) + " --detect -o '" + params + "'");
+      runGeocvtLine(solveArguments(kControlPoints) + " --detect -o '" + params + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(lineOf(run.out, "  BJ07").find("dropped"), std::string::npos) << run.out;
   EXPECT_NE(lineOf(run.out, "  BJ01").find("used"), std::string::npos) << run.out;
@@ -121,7 +97,7 @@ TEST(Par7Cli, SolveWithDetectionRecoversTheGeneratingSet) {
 
 TEST(Par7Cli, WithoutDetectionTheBlunderIsUsed) {
   TempDir dir;
-  const ToolResult run = geocvt(solveArguments(kControlPoints) + " -v");
+  const ToolResult run = runGeocvtLine(solveArguments(kControlPoints) + " -v");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(lineOf(run.out, "  BJ07").find("used"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("====Cal Par7 Res===="), std::string::npos) << "-v shows the listings";
@@ -145,21 +121,20 @@ TEST(Par7Cli, SolveRefusals) {
   for (const Case& c : cases) {
     const std::string path = dir.file(c.points.empty() ? "absent.gcp" : "points.gcp");
     if (!c.points.empty()) writeFile(path, c.points);
-    const ToolResult run = geocvt(solveArguments(path));
+    const ToolResult run = runGeocvtLine(solveArguments(path));
     EXPECT_EQ(run.exitCode, 2) << c.name;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
   }
   const ToolResult unwritable =
-      geocvt(solveArguments(kControlPoints) + " -o '" + dir.file("no/such/p.gcd") + "'");
+      runGeocvtLine(solveArguments(kControlPoints) + " -o '" + dir.file("no/such/p.gcd") + "'");
   EXPECT_EQ(unwritable.exitCode, 2) << unwritable.err;
 }
 
 TEST(Par7Cli, ConvertThroughTheParametersBothWays) {
   TempDir dir;
   const auto truth = destinationsOfControlPoints();
-  const ToolResult forward =
-      geocvt("convert --from '" + kGk + "' --to '" + kUtm + "' --par7 '" + kParameters +
-                      "' -i '" + kGkPoints + "'");
+  const ToolResult forward = runGeocvtLine("convert --from '" + kGk + "' --to '" + kUtm +
+                                           "' --par7 '" + kParameters + "' -i '" + kGkPoints + "'");
   ASSERT_EQ(forward.exitCode, 0) << forward.err;
   const auto utm = pointsOf(forward.out);
   ASSERT_EQ(utm.size(), truth.size());
@@ -169,8 +144,8 @@ TEST(Par7Cli, ConvertThroughTheParametersBothWays) {
 
   writeFile(dir.file("utm.txt"), forward.out);
   const ToolResult back =
-      geocvt("convert --from '" + kUtm + "' --to '" + kGk + "' --par7 '" + kParameters +
-                      "' --par7-inverse -i '" + dir.file("utm.txt") + "'");
+      runGeocvtLine("convert --from '" + kUtm + "' --to '" + kGk + "' --par7 '" + kParameters +
+                    "' --par7-inverse -i '" + dir.file("utm.txt") + "'");
   ASSERT_EQ(back.exitCode, 0) << back.err;
   const auto gk = pointsOf(readFile(kGkPoints));
   const auto gkBack = pointsOf(back.out);
@@ -179,7 +154,7 @@ TEST(Par7Cli, ConvertThroughTheParametersBothWays) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], gk.at(id)[i], 0.005) << id << " axis " << i;
 
   const ToolResult without =
-      geocvt("convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "'");
+      runGeocvtLine("convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "'");
   ASSERT_EQ(without.exitCode, 0);
   const auto plain = pointsOf(without.out);
   EXPECT_GT(std::fabs(plain.at("BJ01")[2] - truth.at("BJ01")[2]), 10.0)
@@ -194,12 +169,12 @@ TEST(Par7Cli, ConvertRefusesBadParameterFiles) {
       "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "'";
   for (const std::string& file :
        {dir.file("absent.gcd"), dir.file("nosection.gcd"), dir.file("short.bin")}) {
-    const ToolResult run = geocvt(base + " --par7 '" + file + "'");
+    const ToolResult run = runGeocvtLine(base + " --par7 '" + file + "'");
     EXPECT_EQ(run.exitCode, 2) << file;
     EXPECT_NE(run.err.find("seven-parameter file"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "") << file;
   }
-  EXPECT_EQ(geocvt(base + " --par7-inverse").exitCode, 2) << "--par7-inverse needs --par7";
+  EXPECT_EQ(runGeocvtLine(base + " --par7-inverse").exitCode, 2) << "--par7-inverse needs --par7";
 }
 
 }  // namespace

@@ -10,6 +10,31 @@
 extern char** environ;
 
 namespace qageocvt::test {
+namespace {
+
+// Splits "a 'b c' d" into its words, single quotes grouping as in a shell.
+std::vector<std::string> words(const std::string& arguments) {
+  std::vector<std::string> out;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (const char c : arguments) {
+    if (c == '\'') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) out.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) out.push_back(word);
+  return out;
+}
+
+}  // namespace
 
 ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& input) {
   TempDir dir;
@@ -39,6 +64,14 @@ ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& in
   result.out = readFile(out);
   result.err = readFile(err);
   return result;
+}
+
+}  // namespace qageocvt::test
+
+namespace qageocvt::test {
+
+ToolResult runGeocvtLine(const std::string& arguments) {
+  return runGeocvt(words(arguments));
 }
 
 }  // namespace qageocvt::test

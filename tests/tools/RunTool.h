@@ -15,4 +15,8 @@ struct ToolResult {
 
 ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& input = "");
 
+// The same with the arguments in one line, words split at blanks and grouped by
+// single quotes as in a shell ("convert --from 'a b.gcd'"); no other shell syntax.
+ToolResult runGeocvtLine(const std::string& arguments);
+
 }  // namespace qageocvt::test

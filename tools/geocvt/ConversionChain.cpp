@@ -18,7 +18,21 @@ int projectionKind(const CQaGeoCvt& cvt) {
 ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination)
     : m_source(source),
       m_destination(destination),
-      m_destinationInDegrees(projectionKind(destination) == qageocvt::kProjGeodetic) {}
+      m_destinationInDegrees(projectionKind(destination) == qageocvt::kProjGeodetic),
+      m_destinationGeocentric(projectionKind(destination) == qageocvt::kProjGeocentric) {}
+
+bool ConversionChain::setHeightStep(const CQaAltCvt& grid, HeightStep step) {
+  if (m_destinationGeocentric) return false;
+  m_heightGrid = grid;
+  m_heightStep = step;
+  float* values = nullptr;
+  qageocvt::GridView& v = m_heightView;
+  m_heightGrid->Get_Cvt_Par(&v.lon0, &v.lat0, &v.dLon, &v.dLat, &v.nLon, &v.nLat, &values);
+  v.values = {};
+  if (values != nullptr)
+    v.values = {values, static_cast<std::size_t>(v.nLon) * static_cast<std::size_t>(v.nLat)};
+  return true;
+}
 
 ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination,
                                  const CQaPar7Cvt& par7, bool inverse)
@@ -41,6 +55,17 @@ const char* ConversionChain::convert(double x, double y, double z, Converted* ou
   if (!m_destination.Cvt_LBH2Prj(L, B, H, &out->x, &out->y, &out->z))
     return "the destination projection rejects the point (out of range, or more than 9 "
            "degrees from its central meridian)";
+  if (m_heightGrid) {
+    // The library answers 0 where it has no correction, which cannot be told
+    // from a true 0: ask the grid itself.
+    if (!qageocvt::interpolateCorrection(m_heightView, L, B))
+      return "no correction: the point lies outside the height grid (or in a cell with a node "
+             "without value)";
+    if (m_heightStep == HeightStep::toLocal)
+      m_heightGrid->Cvt_Geo2Alt(L, B, out->z, &out->z);
+    else
+      m_heightGrid->Cvt_Alt2Geo(L, B, out->z, &out->z);
+  }
   return nullptr;
 }
 

@@ -1,12 +1,16 @@
 // The chain that geocvt runs for every point: source projected -> geodetic ->
 // geocentric, optionally a seven-parameter datum step, then geocentric ->
-// geodetic -> destination projected.
+// geodetic -> destination projected, and optionally a last height step through a
+// height-correction grid at the output point's longitude and latitude.
 #pragma once
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaPar7Cvt.h>
 
 #include <optional>
 
-#include <qageocvt/QaGeoCvt.h>
-#include <qageocvt/QaPar7Cvt.h>
+#include "height/GridInterpolation.h"
 
 namespace geocvt {
 
@@ -16,6 +20,10 @@ struct Converted {
   double z = 0;
 };
 
+// The last height step: the output heights are ellipsoidal and become local
+// heights (minus N), or they are local heights and become ellipsoidal (plus N).
+enum class HeightStep { toLocal, toEllipsoidal };
+
 class ConversionChain {
  public:
   ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination);
@@ -24,6 +32,12 @@ class ConversionChain {
   // Cvt_WCXYZ2LCXYZ, or Cvt_LCXYZ2WCXYZ when inverse is set.
   ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination, const CQaPar7Cvt& par7,
                   bool inverse);
+  ConversionChain(const ConversionChain&) = delete;
+  ConversionChain& operator=(const ConversionChain&) = delete;
+
+  // Adds the height step with a copy of the grid; false (and no step) when the
+  // destination is geocentric, whose points have no height.
+  bool setHeightStep(const CQaAltCvt& grid, HeightStep step);
 
   // Converts one point; on failure returns the reason (and out is unspecified),
   // else nullptr.
@@ -38,6 +52,10 @@ class ConversionChain {
   std::optional<CQaPar7Cvt> m_par7;
   bool m_par7Inverse = false;
   bool m_destinationInDegrees;
+  bool m_destinationGeocentric;
+  std::optional<CQaAltCvt> m_heightGrid;
+  qageocvt::GridView m_heightView;  // the same grid, to tell where it has no value
+  HeightStep m_heightStep = HeightStep::toLocal;
 };
 
 }  // namespace geocvt

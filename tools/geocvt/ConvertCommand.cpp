@@ -23,6 +23,8 @@ struct ConvertOptions {
   std::string output;
   std::string par7;
   bool par7Inverse = false;
+  std::string geoid;
+  std::string height;
 };
 
 int runConvert(const ConvertOptions& options) {
@@ -56,9 +58,22 @@ int runConvert(const ConvertOptions& options) {
     std::fprintf(stderr, "geocvt: %s\n", error.c_str());
     return kUsageOrFileError;
   }
-  const ConversionChain chain =
+  ConversionChain chain =
       options.par7.empty() ? ConversionChain(source, destination)
                            : ConversionChain(source, destination, par7, options.par7Inverse);
+  if (!options.geoid.empty()) {
+    CQaAltCvt grid;
+    if (!loadHeightGrid(options.geoid, &grid, &error)) {
+      std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+      return kUsageOrFileError;
+    }
+    const HeightStep step =
+        options.height == "local" ? HeightStep::toLocal : HeightStep::toEllipsoidal;
+    if (!chain.setHeightStep(grid, step)) {
+      std::fprintf(stderr, "geocvt: --geoid needs a destination with heights (not geocentric)\n");
+      return kUsageOrFileError;
+    }
+  }
   const ConvertStats stats = convertPoints(chain, in, out, stderr);
   if (!out.commit(&error)) {
     std::fprintf(stderr, "geocvt: %s\n", error.c_str());
@@ -85,6 +100,23 @@ bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* 
     *error = "coordinate-system file " + path +
              " is not a parameter file with a [GeoCvtInf] section (or its path is longer "
              "than 255 characters)";
+    return false;
+  }
+  return true;
+}
+
+bool loadHeightGrid(const std::string& path, CQaAltCvt* grid, std::string* error) {
+  if (grid->Load4File(path.c_str()) != 1) {
+    *error = "cannot read height grid " + path +
+             " (missing, unreadable, or a path longer than 255 characters)";
+    return false;
+  }
+  double lon0, lat0, dLon, dLat;
+  int nLon, nLat;
+  float* values = nullptr;
+  grid->Get_Cvt_Par(&lon0, &lat0, &dLon, &dLat, &nLon, &nLat, &values);
+  if (values == nullptr) {
+    *error = "height grid " + path + " holds no complete grid";
     return false;
   }
   return true;
@@ -159,6 +191,17 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
   cmd->add_flag("--par7-inverse", options->par7Inverse,
                 "Apply the seven parameters the other way (from the solve's --dst to its --src)")
       ->needs(par7);
+  CLI::Option* geoid =
+      cmd->add_option("--geoid", options->geoid,
+                      "Height-correction grid (GeoID file, .grd/.bin) for the output heights");
+  CLI::Option* height =
+      cmd->add_option("--height", options->height,
+                      "With --geoid: 'local' turns the output's ellipsoidal heights into local "
+                      "heights (minus the correction), 'ellipsoidal' takes them as local heights "
+                      "and adds it. A point outside the grid fails with \"no correction\".")
+          ->check(CLI::IsMember({"local", "ellipsoidal"}));
+  geoid->needs(height);
+  height->needs(geoid);
   cmd->callback([options, exitCode] { *exitCode = runConvert(*options); });
 }
 

@@ -27,6 +27,9 @@ ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& o
 // Loads a coordinate-system file; on failure explains why in *error.
 bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error);
 
+// Loads a GeoID file that must hold a grid; on failure explains why in *error.
+bool loadHeightGrid(const std::string& path, CQaAltCvt* grid, std::string* error);
+
 // Registers the subcommand; its result is stored in *exitCode when it runs.
 void addConvertCommand(CLI::App& app, int* exitCode);
 

@@ -3,6 +3,7 @@
 
 #include "ConvertCommand.h"
 #include "Par7Command.h"
+#include "GridCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"geocvt: geodetic coordinate conversion on point files"};
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   int exitCode = geocvt::kAllConverted;
   geocvt::addConvertCommand(app, &exitCode);
   geocvt::addPar7Command(app, &exitCode);
+  geocvt::addGridCommand(app, &exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,0 +1,205 @@
+#include "height/GridFromControlPoints.h"
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "geocvt/GeoConstants.h"
+#include "height/DelaunayTriangulator.h"
+#include "height/Tin2Dem.h"
+#include "platform/Diagnostics.h"
+#include "platform/WinFormat.h"
+
+namespace qageocvt {
+namespace {
+
+constexpr std::size_t kMinRows = 3;
+constexpr std::size_t kNeededPositions = 3;
+constexpr double kSamePosition = 1e-9;
+constexpr double kBaseStepPerDegree = 10000;      // base point: multiples of 0.0001 degree
+constexpr double kMicro = 1000000;                // triangulation in micro-radians
+constexpr float kTriangulationStep = 1000;        // ... cut to 0.001 micro-radian
+constexpr double kSpacingStepPerDegree = 100000;  // spacings: multiples of 0.00001 degree
+constexpr float kNearFill = 0.001f;
+constexpr int kMargin = 2;
+constexpr double kNoMinimum = 999999999999.0;
+
+struct ControlPoint {
+  double grdX, grdY, grdZ, altZ;
+};
+
+ControlPoint readRow(const HeightPointRow& row) {
+  return {std::atof(row[kHeightGrdX].c_str()), std::atof(row[kHeightGrdY].c_str()),
+          std::atof(row[kHeightGrdZ].c_str()), std::atof(row[kHeightAltZ].c_str())};
+}
+
+bool isControlPoint(const HeightPointRow& row) { return !row[kHeightGrdX].empty(); }
+
+double cutToStep(double radians, double stepsPerDegree) {
+  return std::floor(radians * kRadToDeg * stepsPerDegree) / stepsPerDegree * kDegToRad;
+}
+
+// Everything step A gathers from the rows.
+struct Gathered {
+  std::vector<float> xy;           // micro-radians from the base, as converted
+  std::vector<float> corrections;  // GrdZ converted minus AltZ
+  double sum = 0;
+  double minGrdX = kNoMinimum, maxGrdX = -kNoMinimum, minGrdY = kNoMinimum, maxGrdY = -kNoMinimum;
+  double baseLon = 0, baseLat = 0;
+  std::size_t distinct = 0;
+};
+
+GridBuildResult gather(const HeightPointTable& rows, const CQaGeoCvt& cvt, Gathered* g) {
+  GridBuildResult result;
+  double held[kNeededPositions][2] = {};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (!isControlPoint(rows[k])) continue;
+    const ControlPoint p = readRow(rows[k]);
+    if (g->distinct < kNeededPositions) {
+      const bool seen = std::any_of(held, held + g->distinct, [&](const double* h) {
+        return std::fabs(h[0] - p.grdX) < kSamePosition && std::fabs(h[1] - p.grdY) < kSamePosition;
+      });
+      if (!seen) {
+        held[g->distinct][0] = p.grdX;
+        held[g->distinct][1] = p.grdY;
+        ++g->distinct;
+      }
+    }
+    g->minGrdX = std::min(g->minGrdX, p.grdX);
+    g->maxGrdX = std::max(g->maxGrdX, p.grdX);
+    g->minGrdY = std::min(g->minGrdY, p.grdY);
+    g->maxGrdY = std::max(g->maxGrdY, p.grdY);
+
+    double lon = 0, lat = 0, h = 0;
+    const bool converted = cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h) != 0;
+    if (!converted || !std::isfinite(lon) || !std::isfinite(lat) || !std::isfinite(h - p.altZ)) {
+      result.message = kPointNotConvertibleMessage;
+      result.row = static_cast<int>(k);
+      return result;
+    }
+    if (g->xy.empty()) {
+      g->baseLon = cutToStep(lon, kBaseStepPerDegree);
+      g->baseLat = cutToStep(lat, kBaseStepPerDegree);
+    }
+    g->xy.push_back(static_cast<float>((lon - g->baseLon) * kMicro));
+    g->xy.push_back(static_cast<float>((lat - g->baseLat) * kMicro));
+    g->corrections.push_back(static_cast<float>(h - p.altZ));
+    g->sum += h - p.altZ;
+  }
+  // Points that all share one GrdX (or one GrdY) span no area and give no spacing.
+  if (g->distinct < kNeededPositions || !(g->maxGrdX > g->minGrdX) || !(g->maxGrdY > g->minGrdY))
+    result.message = kTooFewPositionsMessage;
+  return result;
+}
+
+// The triangulated coordinates: multiples of 0.001 micro-radian above the minimum.
+std::vector<float> snapped(const std::vector<float>& xy, float xmin, float ymin) {
+  std::vector<float> out(xy.size());
+  for (std::size_t k = 0; k < xy.size(); k += 2) {
+    out[k] = std::trunc((xy[k] - xmin) * kTriangulationStep) / kTriangulationStep;
+    out[k + 1] = std::trunc((xy[k + 1] - ymin) * kTriangulationStep) / kTriangulationStep;
+  }
+  return out;
+}
+
+// Each spacing is the requested one in coordinate units turned into radians by
+// the ratio of the angular extent to the coordinate extent.
+void gridSpacings(const std::vector<float>& offsets, const Gathered& g, double disX, double disY,
+                  float* dx, float* dy) {
+  float minLon = offsets[0], maxLon = offsets[0], minLat = offsets[1], maxLat = offsets[1];
+  for (std::size_t k = 0; k < offsets.size(); k += 2) {
+    minLon = std::min(minLon, offsets[k]);
+    maxLon = std::max(maxLon, offsets[k]);
+    minLat = std::min(minLat, offsets[k + 1]);
+    maxLat = std::max(maxLat, offsets[k + 1]);
+  }
+  *dx = static_cast<float>((maxLon - minLon) / ((g.maxGrdX - g.minGrdX) / disX));
+  if (!(*dx > 0)) *dx = 1;
+  *dy = static_cast<float>((maxLat - minLat) / ((g.maxGrdY - g.minGrdY) / disY));
+  if (!(*dy > 0)) *dy = 1;
+  if (std::fabs(disX - disY) < 1e-5) *dx = *dy = (*dx + *dy) / 2;
+  *dx = static_cast<float>(cutToStep(*dx, kSpacingStepPerDegree));
+  *dy = static_cast<float>(cutToStep(*dy, kSpacingStepPerDegree));
+}
+
+// The nodes at and around each control point take its correction: the nearest
+// node always, its neighbours when they still hold (about) the fill value.
+void markControlPoints(const Gathered& g, DemGrid& dem) {
+  const auto node = [&dem](double column, double row) -> float* {
+    if (!(column >= 0 && column < dem.columns && row >= 0 && row < dem.rows)) return nullptr;
+    return &dem.values[static_cast<std::size_t>(row) * static_cast<std::size_t>(dem.columns) +
+                       static_cast<std::size_t>(column)];
+  };
+  for (std::size_t k = 0; k < g.corrections.size(); ++k) {
+    const float x = static_cast<float>(g.xy[2 * k] / kMicro);
+    const float y = static_cast<float>(g.xy[2 * k + 1] / kMicro);
+    const double column = std::trunc((x + g.baseLon - dem.originX) / dem.demDx + 0.5);
+    const double row = std::trunc((y + g.baseLat - dem.originY) / dem.demDy + 0.5);
+    const float correction = g.corrections[k];
+    if (float* centre = node(column, row)) *centre = correction;
+    for (double r = row - 1; r <= row + 1; ++r)
+      for (double c = column - 1; c <= column + 1; ++c)
+        if (float* v = node(c, r); v && std::fabs(*v - dem.fillValue) < kNearFill) *v = correction;
+  }
+}
+
+void writeResiduals(HeightPointTable& rows, const CQaGeoCvt& cvt, const CQaAltCvt& grid) {
+  for (HeightPointRow& row : rows) {
+    if (!isControlPoint(row)) continue;
+    const ControlPoint p = readRow(row);
+    double lon = 0, lat = 0, h = 0;
+    cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
+    const double n = grid.Get_Alt2Geo(lon, lat);
+    row[kHeightResZ] = formatWin("%.6lf", p.altZ - (h - n));
+  }
+}
+
+}  // namespace
+
+GridBuildResult buildGridFromControlPoints(HeightPointTable& rows, const CQaGeoCvt& cvt,
+                                           double disX, double disY, CQaAltCvt* grid) {
+  if (rows.size() < kMinRows) return {kTooFewPointsMessage, -1, {}};
+  Gathered g;
+  GridBuildResult result = gather(rows, cvt, &g);
+  if (result.message) return result;
+  const std::size_t count = g.corrections.size();
+
+  float xmin = g.xy[0], ymin = g.xy[1];
+  for (std::size_t k = 0; k < g.xy.size(); k += 2) {
+    xmin = std::min(xmin, g.xy[k]);
+    ymin = std::min(ymin, g.xy[k + 1]);
+  }
+  std::vector<float> points = snapped(g.xy, xmin, ymin);
+  Triangulation triangulation = triangulateDelaunay(points);
+  if (!triangulation.ok) {
+    result.message = kTriangulationFailedMessage;
+    result.detail = triangulation.error;
+    return result;
+  }
+  for (std::size_t k = 0; k < points.size(); k += 2) {
+    points[k] += xmin;
+    points[k + 1] += ymin;
+  }
+  diag::printf("Output point sum: %d \n", static_cast<int>(count));
+
+  for (float& v : points) v /= static_cast<float>(kMicro);
+  DemGrid dem;
+  dem.fillValue = static_cast<float>(g.sum / static_cast<double>(count));
+  gridSpacings(points, g, disX, disY, &dem.demDx, &dem.demDy);
+
+  Tin tin{std::move(points), g.corrections, std::move(triangulation.triangles)};
+  if (Tin2Dem(tin, g.baseLon, g.baseLat, dem, kMargin)) {
+    markControlPoints(g, dem);
+    grid->Set_Cvt_Par(dem.originX, dem.originY, dem.demDx, dem.demDy, dem.columns, dem.rows,
+                      dem.values.data());
+  } else {
+    grid->Set_Cvt_Par(0, 0, dem.demDx, dem.demDy, 0, 0, nullptr);
+  }
+  writeResiduals(rows, cvt, *grid);
+  return result;
+}
+
+}  // namespace qageocvt

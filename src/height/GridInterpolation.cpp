@@ -1,0 +1,45 @@
+#include "height/GridInterpolation.h"
+
+#include "geocvt/GeoConstants.h"
+
+namespace qageocvt {
+
+bool inRadianWindow(double lon, double lat) {
+  return lon > -kPi && lon < kPi && lat > -kHalfPi && lat < kHalfPi;
+}
+
+std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat) {
+  // Written so that NaN spacings and NaN points have no value either. A grid needs
+  // two nodes in each direction to have a cell.
+  if (!(grid.dLat > 0) || !(grid.dLon > 0) || grid.nLon < 2 || grid.nLat < 2 ||
+      grid.values.size() !=
+          static_cast<std::size_t>(grid.nLon) * static_cast<std::size_t>(grid.nLat))
+    return std::nullopt;
+  if (inRadianWindow(lon, lat)) {
+    lon *= kRadToDeg;
+    lat *= kRadToDeg;
+  }
+  // The cell index is the quotient truncated toward zero; only cells 0 .. n-2 exist.
+  const double column = (lon - grid.lon0) / grid.dLon;
+  const double row = (lat - grid.lat0) / grid.dLat;
+  if (!(column > -1 && column < grid.nLon - 1) || !(row > -1 && row < grid.nLat - 1))
+    return std::nullopt;
+  const int i = static_cast<int>(column);
+  const int j = static_cast<int>(row);
+
+  const std::size_t sw = static_cast<std::size_t>(j) * static_cast<std::size_t>(grid.nLon) +
+                         static_cast<std::size_t>(i);
+  const std::size_t nw = sw + static_cast<std::size_t>(grid.nLon);
+  const double zSW = grid.values[sw];
+  const double zSE = grid.values[sw + 1];
+  const double zNW = grid.values[nw];
+  const double zNE = grid.values[nw + 1];
+  if (zSW >= kNoValue || zSE >= kNoValue || zNW >= kNoValue || zNE >= kNoValue) return std::nullopt;
+
+  const double fx = (lon - (i * grid.dLon + grid.lon0)) / grid.dLon;
+  const double fy = (lat - (j * grid.dLat + grid.lat0)) / grid.dLat;
+  return static_cast<float>((1 - fx) * (1 - fy) * zSW + fx * (1 - fy) * zSE + (1 - fx) * fy * zNW +
+                            fx * fy * zNE);
+}
+
+}  // namespace qageocvt

@@ -1,0 +1,285 @@
+// The grid computed from control points: messages, spacings, marking, residuals
+// and the reproduction of a planar correction.
+#include "height/GridFromControlPoints.h"
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+
+#include "support/CapturedDiagnostics.h"
+
+using namespace qageocvt;
+using test::CapturedDiagnostics;
+
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kWgs84A = 6378137.0, kWgs84B = 6356752.314245179;
+
+CQaGeoCvt geodeticSystem() {
+  CQaGeoCvt cvt;
+  cvt.Set_Cvt_Par(0, 0, kWgs84A, kWgs84B, 0, 0, 0, 0, 1, 0, nullptr);
+  return cvt;
+}
+
+CQaGeoCvt utm50() {
+  CQaGeoCvt cvt;
+  cvt.Set_Cvt_Par(0, 3, kWgs84A, kWgs84B, 0, 117 * kDegToRad, 500000, 0, 0.9996, 0, nullptr);
+  return cvt;
+}
+
+HeightPointRow row(const std::string& id, double x, double y, double z, double alt) {
+  char cells[4][64];
+  std::snprintf(cells[0], 64, "%.10f", x);
+  std::snprintf(cells[1], 64, "%.10f", y);
+  std::snprintf(cells[2], 64, "%.6f", z);
+  std::snprintf(cells[3], 64, "%.6f", alt);
+  return {id, cells[0], cells[1], cells[2], cells[3], "old"};
+}
+
+struct Grid {
+  double lon0 = 0, lat0 = 0, dLon = 0, dLat = 0;
+  int nLon = 0, nLat = 0;
+  float* values = nullptr;
+  float at(int i, int j) const { return values[static_cast<std::size_t>(j) * nLon + i]; }
+  // Index of the node nearest to a point in degrees.
+  int column(double lon) const { return static_cast<int>(std::lround((lon - lon0) / dLon)); }
+  int row(double lat) const { return static_cast<int>(std::lround((lat - lat0) / dLat)); }
+};
+
+Grid gridOf(CQaAltCvt& cvt) {
+  Grid g;
+  cvt.Get_Cvt_Par(&g.lon0, &g.lat0, &g.dLon, &g.dLat, &g.nLon, &g.nLat, &g.values);
+  return g;
+}
+
+// A grid the failing runs must leave alone.
+CQaAltCvt previousGrid() {
+  std::vector<float> v = {1, 2, 3, 4};
+  CQaAltCvt cvt;
+  cvt.Set_Cvt_Par(100, 30, 1, 1, 2, 2, v.data());
+  return cvt;
+}
+
+// Three points of a right triangle in degrees; corrections (GrdZ - AltZ) 1, 2, 6.
+HeightPointTable triangle() {
+  return {row("A", 116.0, 39.0, 101, 100), row("B", 116.1, 39.0, 102, 100),
+          row("C", 116.0, 39.1, 106, 100)};
+}
+
+TEST(GridFromControlPoints, MessagesLeaveEverythingAsItWas) {
+  const HeightPointRow a = row("A", 116.0, 39.0, 101, 100), b = row("B", 116.1, 39.0, 102, 100),
+                       c = row("C", 116.0, 39.1, 106, 100);
+  HeightPointRow emptyX = c;
+  emptyX[kHeightGrdX].clear();
+  HeightPointRow nearA = row("A2", 116.0 + 5e-10, 39.0 - 5e-10, 101, 100);
+  HeightPointRow sameXAsA = row("D", 116.0, 39.2, 106, 100);
+  HeightPointRow onLine = row("E", 116.2, 39.2, 106, 100);
+  HeightPointRow onLine2 = row("F", 116.1, 39.1, 106, 100);
+  HeightPointRow sameXAsA2 = row("G", 116.0, 39.3, 106, 100);
+  struct Case {
+    const char* name;
+    HeightPointTable rows;
+    CQaGeoCvt cvt;
+    const char* message;
+    int badRow;
+  };
+  const Case cases[] = {
+      {"two rows", {a, b}, geodeticSystem(), kTooFewPointsMessage, -1},
+      {"two rows and one without GrdX",
+       {a, b, emptyX},
+       geodeticSystem(),
+       kTooFewPositionsMessage,
+       -1},
+      {"two at one position (1e-9)", {a, b, nearA}, geodeticSystem(), kTooFewPositionsMessage, -1},
+      {"all on one GrdX", {a, sameXAsA, sameXAsA2}, geodeticSystem(), kTooFewPositionsMessage, -1},
+      {"collinear", {a, onLine2, onLine}, geodeticSystem(), kTriangulationFailedMessage, -1},
+      {"point the projection rejects",
+       {row("A", 400000, 4400000, 1, 0), row("B", 450000, 4400000, 1, 0),
+        row("far", 3500000, 4420000, 1, 0), row("C", 420000, 4450000, 1, 0)},
+       utm50(),
+       kPointNotConvertibleMessage,
+       2},
+      {"correction not finite",
+       {a, b, row("C", 116.0, 39.1, 106, INFINITY)},
+       geodeticSystem(),
+       kPointNotConvertibleMessage,
+       2},
+  };
+  for (const Case& c : cases) {
+    HeightPointTable rows = c.rows;
+    CQaAltCvt grid = previousGrid();
+    const GridBuildResult result = buildGridFromControlPoints(rows, c.cvt, 0.01, 0.01, &grid);
+    EXPECT_STREQ(result.message, c.message) << c.name;
+    EXPECT_EQ(result.row, c.badRow) << c.name;
+    for (const HeightPointRow& r : rows) EXPECT_EQ(r[kHeightResZ], "old") << c.name;
+    Grid g = gridOf(grid);
+    EXPECT_EQ(g.nLon, 2) << c.name;
+    EXPECT_EQ(g.lon0, 100.0) << c.name;
+    if (c.message == kTriangulationFailedMessage) EXPECT_FALSE(result.detail.empty()) << c.name;
+  }
+}
+
+TEST(GridFromControlPoints, ThreePointsGiveOneTriangleWithMarginsAndMarks) {
+  CapturedDiagnostics diagnostics;
+  HeightPointTable rows = triangle();
+  CQaAltCvt cvt;
+  // 0.010005 degrees requested: cut to the 0.00001-degree step, the spacing is
+  // 0.01, so the three points sit on nodes (up to the float origin of the grid).
+  const GridBuildResult result =
+      buildGridFromControlPoints(rows, geodeticSystem(), 0.010005, 0.010005, &cvt);
+  ASSERT_EQ(result.message, nullptr) << result.detail;
+  EXPECT_NE(diagnostics.text().find("Output point sum: 3 \n"), std::string::npos);
+  EXPECT_NE(diagnostics.text().find("Tin2Dem... demDx= "), std::string::npos);
+
+  const Grid g = gridOf(cvt);
+  ASSERT_NE(g.values, nullptr);
+  // Degrees, spacings on multiples of 0.00001 degree.
+  EXPECT_NEAR(g.dLon, 0.01, 1e-7);
+  EXPECT_NEAR(g.dLat, 0.01, 1e-7);
+  EXPECT_NEAR(g.dLon / 1e-5, std::round(g.dLon / 1e-5), 1e-3);
+  // At least two nodes beyond the bounding box on every side.
+  int west = 0, east = 0, south = 0, north = 0;
+  for (int i = 0; i < g.nLon; ++i) {
+    west += g.lon0 + i * g.dLon < 116.0 - 1e-6;
+    east += g.lon0 + i * g.dLon > 116.1 + 1e-6;
+  }
+  for (int j = 0; j < g.nLat; ++j) {
+    south += g.lat0 + j * g.dLat < 39.0 - 1e-6;
+    north += g.lat0 + j * g.dLat > 39.1 + 1e-6;
+  }
+  EXPECT_GE(west, 2);
+  EXPECT_GE(east, 2);
+  EXPECT_GE(south, 2);
+  EXPECT_GE(north, 2);
+
+  // Unpainted nodes hold the mean (1 + 2 + 6) / 3; those next to a control point
+  // hold its correction.
+  EXPECT_FLOAT_EQ(g.at(0, 0), 3.0f);
+  EXPECT_FLOAT_EQ(g.at(g.nLon - 1, g.nLat - 1), 3.0f);
+  const struct {
+    double lon, lat;
+    float correction;
+  } points[] = {{116.0, 39.0, 1}, {116.1, 39.0, 2}, {116.0, 39.1, 6}};
+  for (const auto& p : points) {
+    const int i = g.column(p.lon), j = g.row(p.lat);
+    EXPECT_NEAR(g.at(i, j), p.correction, 1e-4) << p.lon << "," << p.lat;
+    EXPECT_NEAR(g.at(i - 1, j - 1), p.correction, 1e-4)
+        << "south-west of " << p.lon << "," << p.lat;
+  }
+  EXPECT_NEAR(g.at(g.column(116.1) + 1, g.row(39.1) + 1), 3.0f, 1e-6)
+      << "open node away from points";
+
+  // Residuals: six decimals; the points sit on nodes, so they are 0 up to the
+  // float precision of the grid's origin (about 1e-5 degree, 0.1 % of a cell).
+  const std::regex sixDecimals("-?[0-9]+\\.[0-9]{6}");
+  for (const HeightPointRow& r : rows) {
+    EXPECT_TRUE(std::regex_match(r[kHeightResZ], sixDecimals)) << r[kHeightResZ];
+    EXPECT_NEAR(std::atof(r[kHeightResZ].c_str()), 0.0, 1e-3) << r[kHeightId];
+  }
+}
+
+TEST(GridFromControlPoints, RowsWithoutGrdXAreIgnored) {
+  HeightPointTable rows = triangle();
+  HeightPointRow ignored = row("X", 116.05, 39.05, 500, 0);
+  ignored[kHeightGrdX].clear();
+  rows.insert(rows.begin() + 1, ignored);
+  CQaAltCvt cvt;
+  ASSERT_EQ(buildGridFromControlPoints(rows, geodeticSystem(), 0.01, 0.01, &cvt).message, nullptr);
+  EXPECT_FLOAT_EQ(gridOf(cvt).at(0, 0), 3.0f) << "the mean leaves the row out";
+  EXPECT_EQ(rows[1][kHeightResZ], "old");
+  EXPECT_NE(rows[0][kHeightResZ], "old");
+}
+
+TEST(GridFromControlPoints, EqualSpacingsAreAveragedOthersComputedApart) {
+  // A UTM block of 20 km x 10 km; spacings in metres turned into degrees.
+  const CQaGeoCvt cvt = utm50();
+  HeightPointTable rows;
+  double lonMin = 1e9, lonMax = -1e9, latMin = 1e9, latMax = -1e9;
+  for (double e : {400000.0, 420000.0})
+    for (double n : {4400000.0, 4410000.0}) {
+      rows.push_back(row("P", e, n, 10, 0));
+      double lon, lat, h;
+      ASSERT_EQ(cvt.Cvt_Prj2LBH(e, n, 0, &lon, &lat, &h), 1);
+      lonMin = std::min(lonMin, lon / kDegToRad);
+      lonMax = std::max(lonMax, lon / kDegToRad);
+      latMin = std::min(latMin, lat / kDegToRad);
+      latMax = std::max(latMax, lat / kDegToRad);
+    }
+  // Hand calculation of the uncut spacings: angular extent / (extent / D).
+  const double lon100 = (lonMax - lonMin) / (20000.0 / 100),
+               lat100 = (latMax - latMin) / (10000.0 / 100);
+  const double lat200 = (latMax - latMin) / (10000.0 / 200);
+  {
+    HeightPointTable r = rows;
+    CQaAltCvt grid;
+    ASSERT_EQ(buildGridFromControlPoints(r, cvt, 100, 100, &grid).message, nullptr);
+    const Grid g = gridOf(grid);
+    EXPECT_EQ(g.dLon, g.dLat);
+    EXPECT_NEAR(g.dLon, (lon100 + lat100) / 2, 1.1e-5);
+    EXPECT_NEAR(g.dLon / 1e-5, std::round(g.dLon / 1e-5), 1e-3);
+  }
+  {
+    HeightPointTable r = rows;
+    CQaAltCvt grid;
+    ASSERT_EQ(buildGridFromControlPoints(r, cvt, 100, 200, &grid).message, nullptr);
+    const Grid g = gridOf(grid);
+    EXPECT_NEAR(g.dLon, lon100, 1.1e-5);
+    EXPECT_NEAR(g.dLat, lat200, 1.1e-5);
+    EXPECT_GT(std::fabs(g.dLon - g.dLat), 1e-4);
+  }
+}
+
+TEST(GridFromControlPoints, PlanarCorrectionIsReproducedInsideTheHull) {
+  // Control points on a 50 km block of UTM zone 50 whose correction is a plane
+  // in longitude and latitude; the grid must give the plane at every node inside
+  // the hull within 1 mm.
+  const CQaGeoCvt cvt = utm50();
+  const double lon0 = 116.2, lat0 = 39.6, lonSpan = 0.58, latSpan = 0.45;
+  auto plane = [&](double lon, double lat) {
+    return -8.0 + 1.0 * (lon - lon0) - 0.8 * (lat - lat0);
+  };
+  HeightPointTable rows;
+  int id = 0;
+  for (int a = 0; a <= 12; ++a)
+    for (int b = 0; b <= 10; ++b) {
+      // Corners first and exactly; inner points slightly irregular.
+      const double fx = a / 12.0 + ((a % 12) && (b % 10) ? 0.013 * ((a * 7 + b * 3) % 5 - 2) : 0);
+      const double fy = b / 10.0 + ((a % 12) && (b % 10) ? 0.011 * ((a * 3 + b * 5) % 5 - 2) : 0);
+      const double lon = (lon0 + fx * lonSpan) * kDegToRad, lat = (lat0 + fy * latSpan) * kDegToRad;
+      double e, n, z;
+      ASSERT_EQ(cvt.Cvt_LBH2Prj(lon, lat, 50.0, &e, &n, &z), 1);
+      const double alt = 50.0 - plane(lon / kDegToRad, lat / kDegToRad);
+      rows.push_back(row("P" + std::to_string(id++), e, n, 50.0, alt));
+    }
+  CQaAltCvt grid;
+  const GridBuildResult result = buildGridFromControlPoints(rows, cvt, 50, 50, &grid);
+  ASSERT_EQ(result.message, nullptr) << result.detail;
+  const Grid g = gridOf(grid);
+  ASSERT_NE(g.values, nullptr);
+  int inside = 0;
+  double worst = 0;
+  const double inset = 1e-7;  // degrees, about a centimetre
+  for (int j = 0; j < g.nLat; ++j)
+    for (int i = 0; i < g.nLon; ++i) {
+      const double lon = g.lon0 + i * g.dLon, lat = g.lat0 + j * g.dLat;
+      if (lon <= lon0 + inset || lon >= lon0 + lonSpan - inset || lat <= lat0 + inset ||
+          lat >= lat0 + latSpan - inset)
+        continue;
+      ++inside;
+      const double error = std::fabs(g.at(i, j) - plane(lon, lat));
+      worst = std::max(worst, error);
+      ASSERT_LT(error, 1e-3) << "node " << i << "," << j << " at " << lon << "," << lat;
+    }
+  EXPECT_GT(inside, 100000);
+  for (const HeightPointRow& r : rows)
+    EXPECT_LT(std::fabs(std::atof(r[kHeightResZ].c_str())), 1e-3) << r[kHeightId];
+  RecordProperty("worst_error_m", std::to_string(worst));
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// geocvt grid build|info|plot and convert --geoid, run as the installed tool is.
+#include <qageocvt/QaAltCvt.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunTool.h"
+#include "support/TempDir.h"
+
+using qageocvt::test::readFile;
+using qageocvt::test::runGeocvtLine;
+using qageocvt::test::TempDir;
+using qageocvt::test::ToolResult;
+using qageocvt::test::writeFile;
+
+namespace {
+
+const std::string kExamples = QAGEOCVT_EXAMPLES;
+const std::string kGeodetic = kExamples + "/wgs84-geodetic.gcd";
+const std::string kUtm = kExamples + "/wgs84-utm50n.gcd";
+const std::string kPoints = kExamples + "/height-points-wgs84.txt";
+
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+TEST(GridCommand, BuildInfoAndPlotTheExample) {
+  TempDir dir;
+  const std::string grid = dir.file("g.grd");
+  const ToolResult build = runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " +
+                                         quoted(kPoints) + " --spacing 0.05 -o " + quoted(grid));
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_NE(build.out.find("grid: 85 x 75 nodes"), std::string::npos) << build.out;
+  EXPECT_NE(build.out.find("RMS of 36 residuals: "), std::string::npos) << build.out;
+  EXPECT_NE(build.out.find("  H17 "), std::string::npos) << build.out;
+  // The committed example grid is the same computation.
+  EXPECT_EQ(readFile(grid), readFile(kExamples + "/height-grid.grd"));
+
+  const ToolResult info = runGeocvtLine("grid info " + quoted(grid));
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("grid: 85 x 75 nodes"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("nodes without value (9998 or more): 0 of 6375"), std::string::npos)
+      << info.out;
+
+  const std::string png = dir.file("g.png");
+  const ToolResult plot =
+      runGeocvtLine("grid plot " + quoted(grid) + " -o " + quoted(png) + " --points " +
+                    quoted(kPoints) + " --crs " + quoted(kGeodetic));
+  ASSERT_EQ(plot.exitCode, 0) << plot.err;
+  EXPECT_NE(plot.out.find("36 control points"), std::string::npos) << plot.out;
+  EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST(GridCommand, DefaultSpacingComesFromThePoints) {
+  TempDir dir;
+  const ToolResult build = runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " +
+                                         quoted(kPoints) + " -o " + quoted(dir.file("g.grd")));
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  // Extent 3.5 degrees in latitude: 3.5 / 30 = 0.11666 cut to 0.11666.
+  EXPECT_NE(build.out.find("spacing requested: 0.11666 x 0.11666"), std::string::npos) << build.out;
+}
+
+TEST(GridCommand, BuildRefusals) {
+  TempDir dir;
+  writeFile(dir.file("two.txt"), "a 116 39 1 0\nb 116.1 39 1 0\n");
+  writeFile(dir.file("line.txt"), "a 116 39 1 0\nb 116.1 39.1 1 0\nc 116.2 39.2 1 0\n");
+  writeFile(dir.file("text.txt"), "not a point file\n");
+  writeFile(dir.file("far.txt"),
+            "a 400000 4400000 1 0\nb 450000 4400000 1 0\nc 3500000 4420000 1 0\n"
+            "d 420000 4450000 1 0\n");
+  writeFile(dir.file("near.txt"),
+            "a 400000 4400000 1 0\nb 450000 4400000 1 0\nd 420000 4450000 1 0\n");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    const char* error;
+  };
+  const std::string crs = " --crs " + quoted(kGeodetic) + " -o " + quoted(dir.file("x.grd"));
+  const Case cases[] = {
+      {"two points", "-i " + quoted(dir.file("two.txt")) + crs, "Points less 3 ,Please append"},
+      {"collinear", "-i " + quoted(dir.file("line.txt")) + crs, "[3]The GPC is invalidate."},
+      {"not a point file", "-i " + quoted(dir.file("text.txt")) + crs,
+       "is not a control-point file"},
+      {"missing file", "-i " + quoted(dir.file("absent.txt")) + crs, "cannot read"},
+      {"spacing out of range", "-i " + quoted(kPoints) + crs + " --spacing 0",
+       "--spacing must lie"},
+      {"spacing not a number", "-i " + quoted(kPoints) + crs + " --spacing 1,x",
+       "--spacing must be"},
+      {"point outside the projection",
+       "-i " + quoted(dir.file("far.txt")) + " --crs " + quoted(kUtm) + " -o x",
+       "[1]The GPC is invalidate. (point c cannot be converted in"},
+      {"spacing below the angular step",
+       "-i " + quoted(dir.file("near.txt")) + " --crs " + quoted(kUtm) + " -o x --spacing 0.01",
+       "the control points give no grid"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult run = runGeocvtLine("grid build " + c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
+  }
+  std::ifstream absent(dir.file("x.grd"));
+  EXPECT_FALSE(absent.good());
+}
+
+// Output lines "ID x y z" by ID.
+std::vector<std::vector<std::string>> fields(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> f;
+    std::string w;
+    while (words >> w) f.push_back(w);
+    if (!f.empty()) lines.push_back(f);
+  }
+  return lines;
+}
+
+TEST(GridCommand, ConvertToLocalHeightsAndBack) {
+  TempDir dir;
+  const std::string grid = kExamples + "/height-grid.grd";
+  writeFile(dir.file("in.txt"),
+            "BJ01 116.3912757 39.906628 44.25\nFAR 100.0 10.0 5.0\nHD01 116.8 40.6 310.7\n");
+  const ToolResult local =
+      runGeocvtLine("convert --from " + quoted(kGeodetic) + " --to " + quoted(kGeodetic) + " -i " +
+                    quoted(dir.file("in.txt")) + " --geoid " + quoted(grid) + " --height local");
+  EXPECT_EQ(local.exitCode, 1) << local.err;
+  EXPECT_NE(local.err.find("line 2: no correction"), std::string::npos) << local.err;
+  const auto lines = fields(local.out);
+  ASSERT_EQ(lines.size(), 2u) << local.out;
+
+  // The expected local heights from the library itself: h - N at the point.
+  CQaAltCvt cvt;
+  ASSERT_EQ(cvt.Load4File(grid.c_str()), 1);
+  const double in[][3] = {{116.3912757, 39.906628, 44.25}, {116.8, 40.6, 310.7}};
+  for (int k = 0; k < 2; ++k) {
+    const double n = cvt.Get_Alt2Geo(in[k][0], in[k][1]);
+    EXPECT_LT(n, -5.0) << "row " << k;  // the example's corrections lie near -10 m
+    EXPECT_NEAR(std::atof(lines[k][3].c_str()), in[k][2] - n, 1e-4) << lines[k][0];
+  }
+
+  writeFile(dir.file("local.txt"), local.out);
+  const ToolResult back = runGeocvtLine("convert --from " + quoted(kGeodetic) + " --to " +
+                                        quoted(kGeodetic) + " -i " + quoted(dir.file("local.txt")) +
+                                        " --geoid " + quoted(grid) + " --height ellipsoidal");
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  const auto again = fields(back.out);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_NEAR(std::atof(again[0][3].c_str()), 44.25, 2e-4);
+  EXPECT_NEAR(std::atof(again[1][3].c_str()), 310.7, 2e-4);
+}
+
+TEST(GridCommand, ConvertGeoidOptionsAreChecked) {
+  TempDir dir;
+  writeFile(dir.file("short.grd"), "too short");
+  const std::string base = "convert --from " + quoted(kGeodetic) + " --to " + quoted(kUtm) +
+                           " -i " + quoted(kExamples + "/points-wgs84.txt");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"geoid without height", " --geoid " + quoted(kExamples + "/height-grid.grd"), "requires"},
+      {"height without geoid", " --height local", "requires"},
+      {"bad height", " --geoid x --height orthometric", "--height"},
+      {"missing grid", " --geoid " + quoted(dir.file("absent.grd")) + " --height local",
+       "cannot read height grid"},
+      {"short grid", " --geoid " + quoted(dir.file("short.grd")) + " --height local",
+       "holds no complete grid"},
+  };
+  for (const Case& c : cases) {
+    const ToolResult run = runGeocvtLine(base + c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << c.name << ": " << run.err;
+  }
+  const ToolResult info = runGeocvtLine("grid info " + quoted(dir.file("short.grd")));
+  EXPECT_EQ(info.exitCode, 2);
+  EXPECT_NE(info.err.find("holds no complete grid"), std::string::npos) << info.err;
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "GridCommand.h"
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "ConvertCommand.h"
+#include "GridPicture.h"
+#include "height/GridFromControlPoints.h"
+#include "height/GridInterpolation.h"
+#include "height/HeightPointFile.h"
+
+namespace geocvt {
+namespace {
+
+// The range of spacings the calculator accepts, in coordinate units.
+constexpr double kMinSpacing = 0.000001;
+constexpr double kMaxSpacing = 9999999;
+
+struct BuildOptions {
+  std::string crs;
+  std::string input;
+  std::string output;
+  std::string spacing;
+};
+
+struct InfoOptions {
+  std::string grid;
+};
+
+struct PlotOptions {
+  std::string grid;
+  std::string output;
+  std::string points;
+  std::string crs;
+};
+
+struct GridSummary {
+  qageocvt::GridView view;
+  float minValue = 0;
+  float maxValue = 0;
+  long long noValue = 0;
+};
+
+GridSummary summarise(CQaAltCvt& grid) {
+  GridSummary s;
+  qageocvt::GridView& v = s.view;
+  float* values = nullptr;
+  grid.Get_Cvt_Par(&v.lon0, &v.lat0, &v.dLon, &v.dLat, &v.nLon, &v.nLat, &values);
+  if (values != nullptr)
+    v.values = {values, static_cast<std::size_t>(v.nLon) * static_cast<std::size_t>(v.nLat)};
+  bool any = false;
+  for (const float value : v.values) {
+    if (value >= qageocvt::kNoValue) {
+      ++s.noValue;
+      continue;
+    }
+    s.minValue = any ? std::min(s.minValue, value) : value;
+    s.maxValue = any ? std::max(s.maxValue, value) : value;
+    any = true;
+  }
+  return s;
+}
+
+void printGeometry(const GridSummary& s) {
+  const qageocvt::GridView& v = s.view;
+  std::printf("grid: %d x %d nodes (longitude x latitude)\n", v.nLon, v.nLat);
+  std::printf("origin: longitude %.9f, latitude %.9f degrees\n", v.lon0, v.lat0);
+  std::printf("spacing: %.9f x %.9f degrees\n", v.dLon, v.dLat);
+  std::printf("extent: longitude %.9f .. %.9f, latitude %.9f .. %.9f degrees\n", v.lon0,
+              v.lon0 + (v.nLon - 1) * v.dLon, v.lat0, v.lat0 + (v.nLat - 1) * v.dLat);
+}
+
+// "D" or "D,DY", each within the calculator's range.
+bool parseSpacing(const std::string& text, double* dx, double* dy, std::string* error) {
+  const std::size_t comma = text.find(',');
+  auto number = [](const std::string& s, double* out) {
+    char* end = nullptr;
+    *out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size();
+  };
+  const std::string first = text.substr(0, comma);
+  const std::string second = comma == std::string::npos ? first : text.substr(comma + 1);
+  if (!number(first, dx) || !number(second, dy)) {
+    *error = "--spacing must be D or D,DY (numbers in the units of the coordinate system)";
+    return false;
+  }
+  if (!(*dx >= kMinSpacing && *dx <= kMaxSpacing) || !(*dy >= kMinSpacing && *dy <= kMaxSpacing)) {
+    *error = "--spacing must lie between 0.000001 and 9999999";
+    return false;
+  }
+  return true;
+}
+
+// The English half of one of the calculator's messages (they carry English and
+// Chinese, one line each).
+std::string englishHalf(const char* message) {
+  std::string text(message);
+  const std::size_t lineBreak = text.find('\n');
+  text = text.substr(0, lineBreak);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+int runBuild(const BuildOptions& options) {
+  CQaGeoCvt cvt;
+  std::string error;
+  if (!loadCoordinateSystem(options.crs, &cvt, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+  auto file = qageocvt::readHeightPointFile(options.input.c_str());
+  if (!file) {
+    std::fprintf(stderr, "geocvt: cannot read %s\n", options.input.c_str());
+    return kUsageOrFileError;
+  }
+  if (!file->recognised) {
+    std::fprintf(stderr,
+                 "geocvt: %s is not a control-point file (its first line is neither a point "
+                 "\"ID GrdX GrdY GrdZ AltZ\" nor a point count)\n",
+                 options.input.c_str());
+    return kUsageOrFileError;
+  }
+  double disX = file->spacing, disY = file->spacing;
+  if (!options.spacing.empty() && !parseSpacing(options.spacing, &disX, &disY, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+
+  qageocvt::HeightPointTable& rows = file->rows;
+  CQaAltCvt grid;
+  const qageocvt::GridBuildResult result =
+      qageocvt::buildGridFromControlPoints(rows, cvt, disX, disY, &grid);
+  if (result.message) {
+    std::fprintf(stderr, "geocvt: %s", englishHalf(result.message).c_str());
+    if (result.row >= 0)
+      std::fprintf(stderr, " (point %s cannot be converted in %s)",
+                   rows[static_cast<std::size_t>(result.row)][qageocvt::kHeightId].c_str(),
+                   options.crs.c_str());
+    else if (result.message == qageocvt::kTooFewPositionsMessage)
+      std::fprintf(stderr, " (the points need three distinct positions spanning an area)");
+    std::fprintf(stderr, "\n");
+    if (!result.detail.empty()) std::fprintf(stderr, "%s", result.detail.c_str());
+    return kUsageOrFileError;
+  }
+  const GridSummary summary = summarise(grid);
+  if (summary.view.values.empty()) {
+    std::fprintf(stderr,
+                 "geocvt: the control points give no grid (a spacing of %g x %g is below "
+                 "0.00001 degree, or the grid would be too large)\n",
+                 disX, disY);
+    return kUsageOrFileError;
+  }
+  if (grid.Save2File(options.output.c_str()) != 1) {
+    std::fprintf(stderr, "geocvt: cannot write %s\n", options.output.c_str());
+    return kUsageOrFileError;
+  }
+  std::printf("spacing requested: %g x %g (coordinate units)\n", disX, disY);
+  printGeometry(summary);
+  std::printf("residuals (grid correction minus point correction, m):\n");
+  double sum = 0;
+  int count = 0;
+  for (const qageocvt::HeightPointRow& row : rows) {
+    if (row[qageocvt::kHeightGrdX].empty()) continue;
+    std::printf("  %-16s %s\n", row[qageocvt::kHeightId].c_str(),
+                row[qageocvt::kHeightResZ].c_str());
+    const double r = std::atof(row[qageocvt::kHeightResZ].c_str());
+    sum += r * r;
+    ++count;
+  }
+  std::printf("RMS of %d residuals: %.6f m\n", count, count ? std::sqrt(sum / count) : 0.0);
+  std::printf("written: %s\n", options.output.c_str());
+  return kAllConverted;
+}
+
+int runInfo(const InfoOptions& options) {
+  CQaAltCvt grid;
+  std::string error;
+  if (!loadHeightGrid(options.grid, &grid, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+  const GridSummary s = summarise(grid);
+  printGeometry(s);
+  if (s.noValue < static_cast<long long>(s.view.values.size()))
+    std::printf("values: %.6f .. %.6f\n", s.minValue, s.maxValue);
+  std::printf("nodes without value (9998 or more): %lld of %zu\n", s.noValue, s.view.values.size());
+  return kAllConverted;
+}
+
+int runPlot(const PlotOptions& options) {
+  CQaAltCvt grid;
+  std::string error;
+  if (!loadHeightGrid(options.grid, &grid, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+  const GridSummary s = summarise(grid);
+  GridPicture picture{s.view, {}, s.minValue, s.maxValue};
+  if (!options.points.empty()) {
+    CQaGeoCvt cvt;
+    if (!loadCoordinateSystem(options.crs, &cvt, &error)) {
+      std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+      return kUsageOrFileError;
+    }
+    const auto file = qageocvt::readHeightPointFile(options.points.c_str());
+    if (!file || !file->recognised) {
+      std::fprintf(stderr, "geocvt: cannot read control points from %s\n", options.points.c_str());
+      return kUsageOrFileError;
+    }
+    for (const qageocvt::HeightPointRow& row : file->rows) {
+      double lon = 0, lat = 0, h = 0;
+      if (!cvt.Cvt_Prj2LBH(std::atof(row[qageocvt::kHeightGrdX].c_str()),
+                           std::atof(row[qageocvt::kHeightGrdY].c_str()), 0, &lon, &lat, &h)) {
+        std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n",
+                     row[qageocvt::kHeightId].c_str());
+        continue;
+      }
+      picture.points.push_back({lon * 57.29577951308232, lat * 57.29577951308232});
+    }
+  }
+  if (!writeGridPicture(picture, options.output, &error)) {
+    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+    return kUsageOrFileError;
+  }
+  std::printf("colours: blue %.6f .. red %.6f; grey: no value; %zu control points\n", s.minValue,
+              s.maxValue, picture.points.size());
+  std::printf("written: %s\n", options.output.c_str());
+  return kAllConverted;
+}
+
+}  // namespace
+
+void addGridCommand(CLI::App& app, int* exitCode) {
+  CLI::App* grid = app.add_subcommand("grid", "Height-correction grids (GeoID files)");
+  grid->require_subcommand(1);
+
+  auto build = std::make_shared<BuildOptions>();
+  CLI::App* b = grid->add_subcommand(
+      "build",
+      "Build a grid from control points \"ID GrdX GrdY GrdZ AltZ\" (GrdZ ellipsoidal, AltZ "
+      "local height); prints its geometry and every point's residual.");
+  b->add_option("--crs", build->crs, "Coordinate-system file (.gcd) of GrdX, GrdY")->required();
+  b->add_option("-i,--input", build->input, "Control-point file (plain or counted form)")
+      ->required();
+  b->add_option("--spacing", build->spacing,
+                "Node spacing D or D,DY in the units of GrdX, GrdY (default: a thirtieth of "
+                "the smaller extent)");
+  b->add_option("-o,--output", build->output, "GeoID file to write")->required();
+  b->callback([build, exitCode] { *exitCode = runBuild(*build); });
+
+  auto info = std::make_shared<InfoOptions>();
+  CLI::App* i = grid->add_subcommand("info", "Geometry, value range and no-value count of a grid");
+  i->add_option("grid", info->grid, "GeoID file")->required();
+  i->callback([info, exitCode] { *exitCode = runInfo(*info); });
+
+  auto plot = std::make_shared<PlotOptions>();
+  CLI::App* p = grid->add_subcommand("plot", "Draw a grid as a colour PNG picture");
+  p->add_option("grid", plot->grid, "GeoID file")->required();
+  p->add_option("-o,--output", plot->output, "PNG file to write")->required();
+  CLI::Option* points =
+      p->add_option("--points", plot->points, "Control-point file whose points are drawn");
+  CLI::Option* crs = p->add_option("--crs", plot->crs, "Coordinate-system file of the points");
+  points->needs(crs);
+  crs->needs(points);
+  p->callback([plot, exitCode] { *exitCode = runPlot(*plot); });
+}
+
+}  // namespace geocvt
