@@ -164,22 +164,25 @@ constexpr const char* kTopocentric =
 
 }  // namespace
 
-BENCHMARK_CAPTURE(runOurs, utm_LBH2Prj / ours, 3, Op::toProjected);
-BENCHMARK_CAPTURE(runProj, utm_LBH2Prj / proj, kUtm, PJ_FWD, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOurs, utm_Prj2LBH / ours, 3, Op::fromProjected);
-BENCHMARK_CAPTURE(runProj, utm_Prj2LBH / proj, kUtm, PJ_INV, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOurs, lambert_LBH2Prj / ours, 4, Op::toProjected);
-BENCHMARK_CAPTURE(runProj, lambert_LBH2Prj / proj, kLcc, PJ_FWD, 105, 36, 10);
-BENCHMARK_CAPTURE(runOurs, lambert_Prj2LBH / ours, 4, Op::fromProjected);
-BENCHMARK_CAPTURE(runProj, lambert_Prj2LBH / proj, kLcc, PJ_INV, 105, 36, 10);
-BENCHMARK_CAPTURE(runOurs, LBH2CXYZ / ours, 3, Op::toGeocentric);
-BENCHMARK_CAPTURE(runProj, LBH2CXYZ / proj, kCart, PJ_FWD, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOurs, CXYZ2LBH / ours, 3, Op::fromGeocentric);
-BENCHMARK_CAPTURE(runProj, CXYZ2LBH / proj, kCart, PJ_INV, 117, 35, 2.5);
-BENCHMARK_CAPTURE(runOursTangentPlane, LBH2TPC / ours, false);
-BENCHMARK_CAPTURE(runProj, LBH2TPC / proj, kTopocentric, PJ_FWD, 114.3, 30.5, 0.05);
-BENCHMARK_CAPTURE(runOursTangentPlane, TPC2LBH / ours, true);
-BENCHMARK_CAPTURE(runProj, TPC2LBH / proj, kTopocentric, PJ_INV, 114.3, 30.5, 0.05);
+// The names pair "X/ours" with "X/proj" for the ratio table.
+// clang-format off
+BENCHMARK_CAPTURE(runOurs, utm_LBH2Prj/ours, 3, Op::toProjected);
+BENCHMARK_CAPTURE(runProj, utm_LBH2Prj/proj, kUtm, PJ_FWD, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOurs, utm_Prj2LBH/ours, 3, Op::fromProjected);
+BENCHMARK_CAPTURE(runProj, utm_Prj2LBH/proj, kUtm, PJ_INV, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOurs, lambert_LBH2Prj/ours, 4, Op::toProjected);
+BENCHMARK_CAPTURE(runProj, lambert_LBH2Prj/proj, kLcc, PJ_FWD, 105, 36, 10);
+BENCHMARK_CAPTURE(runOurs, lambert_Prj2LBH/ours, 4, Op::fromProjected);
+BENCHMARK_CAPTURE(runProj, lambert_Prj2LBH/proj, kLcc, PJ_INV, 105, 36, 10);
+BENCHMARK_CAPTURE(runOurs, LBH2CXYZ/ours, 3, Op::toGeocentric);
+BENCHMARK_CAPTURE(runProj, LBH2CXYZ/proj, kCart, PJ_FWD, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOurs, CXYZ2LBH/ours, 3, Op::fromGeocentric);
+BENCHMARK_CAPTURE(runProj, CXYZ2LBH/proj, kCart, PJ_INV, 117, 35, 2.5);
+BENCHMARK_CAPTURE(runOursTangentPlane, LBH2TPC/ours, false);
+BENCHMARK_CAPTURE(runProj, LBH2TPC/proj, kTopocentric, PJ_FWD, 114.3, 30.5, 0.05);
+BENCHMARK_CAPTURE(runOursTangentPlane, TPC2LBH/ours, true);
+BENCHMARK_CAPTURE(runProj, TPC2LBH/proj, kTopocentric, PJ_INV, 114.3, 30.5, 0.05);
+// clang-format on
 
 int main(int argc, char** argv) {
   return qageocvt::bench::runWithComparison(argc, argv);

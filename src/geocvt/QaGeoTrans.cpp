@@ -131,23 +131,23 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
   const double arc = m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
 
   // Thomas 1952, the TM northing series to Δλ⁸.
-  const double n2 = Nck * s / 2;
-  const double n4 = Nck * s * c2 * (5 - t2 + 9 * eta + 4 * eta2) / 24;
+  const double n2 = Nck * s * 0.5;
+  const double n4 = Nck * s * c2 * (5 - t2 + 9 * eta + 4 * eta2) * (1.0 / 24);
   const double n6 = Nck * s * c2 * c2 *
                     (61 - 58 * t2 + t4 + 270 * eta - 330 * t2 * eta + 445 * eta2 + 324 * eta3 -
-                     680 * t2 * eta2 + 88 * eta4 - 600 * t2 * eta3 - 192 * t2 * eta4) /
-                    720;
-  const double n8 = Nck * s * c2 * c2 * c2 * (1385 - 3111 * t2 + 543 * t4 - t6) / 40320;
+                     680 * t2 * eta2 + 88 * eta4 - 600 * t2 * eta3 - 192 * t2 * eta4) *
+                    (1.0 / 720);
+  const double n8 = Nck * s * c2 * c2 * c2 * (1385 - 3111 * t2 + 543 * t4 - t6) * (1.0 / 40320);
   *northing = m_falseNorthing + m_scale * (arc - m_arcAtOrigin) +
               dl2 * (n2 + dl2 * (n4 + dl2 * (n6 + dl2 * n8)));
 
   // Thomas 1952, the TM easting series to Δλ⁷.
-  const double e3 = Nck * c2 * (1 - t2 + eta) / 6;
+  const double e3 = Nck * c2 * (1 - t2 + eta) * (1.0 / 6);
   const double e5 = Nck * c2 * c2 *
                     (5 - 18 * t2 + t4 + 14 * eta - 58 * t2 * eta + 13 * eta2 + 4 * eta3 -
-                     64 * t2 * eta2 - 24 * t2 * eta3) /
-                    120;
-  const double e7 = Nck * c2 * c2 * c2 * (61 - 479 * t2 + 179 * t4 - t6) / 5040;
+                     64 * t2 * eta2 - 24 * t2 * eta3) *
+                    (1.0 / 120);
+  const double e7 = Nck * c2 * c2 * c2 * (61 - 479 * t2 + 179 * t4 - t6) * (1.0 / 5040);
   *easting = m_falseEasting + dl * (Nck + dl2 * (e3 + dl2 * (e5 + dl2 * e7)));
   return status;
 }
@@ -186,37 +186,39 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
     c = std::cos(phi);
   }
 
-  const double w = std::sqrt(1 - m_e2 * s * s);
-  const double R = m_a * (1 - m_e2) / (w * w * w);
-  const double N = m_a / w;
-  const double t = s / c;
+  // With W² = 1 - e² sin²φ: N = a / W and N / R = W² / (1 - e²); divisions by
+  // constants are multiplications by their reciprocals.
+  const double w2 = 1 - m_e2 * s * s;
+  const double w = std::sqrt(w2);
+  const double invC = 1 / c;
+  const double t = s * invC;
   const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
   const double eta = m_ep2 * c * c;
   const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
 
   double d = easting - m_falseEasting;
   if (std::fabs(d) < 1e-4) d = 0;
-  const double k = m_scale;
-  const double q = d / (N * k);  // d / (N k₀)
+  const double q = d * w / (m_a * m_scale);  // d / (N k₀)
   const double q2 = q * q;
 
   // Thomas 1952, the inverse TM series: latitude to d⁸, longitude to d⁷.
-  const double l2 = t * N / (2 * R);
-  const double l4 = t * N * (5 + 3 * t2 + eta - 4 * eta2 - 9 * t2 * eta) / (24 * R);
+  const double tNoverR = t * w2 / (1 - m_e2);
+  const double l2 = tNoverR * (1.0 / 2);
+  const double l4 = tNoverR * (5 + 3 * t2 + eta - 4 * eta2 - 9 * t2 * eta) * (1.0 / 24);
   const double l6 =
-      t * N *
+      tNoverR *
       (61 + 90 * t2 + 46 * eta + 45 * t4 - 252 * t2 * eta - 3 * eta2 + 100 * eta3 - 66 * t2 * eta2 -
-       90 * t4 * eta + 88 * eta4 + 225 * t4 * eta2 + 84 * t2 * eta3 - 192 * t2 * eta4) /
-      (720 * R);
-  const double l8 = t * N * (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) / (40320 * R);
+       90 * t4 * eta + 88 * eta4 + 225 * t4 * eta2 + 84 * t2 * eta3 - 192 * t2 * eta4) *
+      (1.0 / 720);
+  const double l8 = tNoverR * (1385 + 3633 * t2 + 4095 * t4 + 1575 * t6) * (1.0 / 40320);
   double outLat = phi - q2 * (l2 - q2 * (l4 - q2 * (l6 - q2 * l8)));
 
-  const double m3 = (1 + 2 * t2 + eta) / 6;
+  const double m3 = (1 + 2 * t2 + eta) * (1.0 / 6);
   const double m5 = (5 + 6 * eta + 28 * t2 - 3 * eta2 + 8 * t2 * eta + 24 * t4 - 4 * eta3 +
-                     4 * t2 * eta2 + 24 * t2 * eta3) /
-                    120;
-  const double m7 = (61 + 662 * t2 + 1320 * t4 + 720 * t6) / 5040;
-  const double dl = q * (1 - q2 * (m3 - q2 * (m5 - q2 * m7))) / c;
+                     4 * t2 * eta2 + 24 * t2 * eta3) *
+                    (1.0 / 120);
+  const double m7 = (61 + 662 * t2 + 1320 * t4 + 720 * t6) * (1.0 / 5040);
+  const double dl = q * (1 - q2 * (m3 - q2 * (m5 - q2 * m7))) * invC;
   double outLon = m_lon0 + dl;
 
   while (outLat > kHalfPi) {
