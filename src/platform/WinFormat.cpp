@@ -17,26 +17,26 @@ bool isLengthModifier(char c) {
   return c == 'h' || c == 'l' || c == 'L' || c == 'z' || c == 'j' || c == 't' || c == 'q';
 }
 
-// Formats one conversion (spec is "%...X") with the next argument of `args`.
-std::string formatOne(const std::string& spec, std::string_view length, va_list& args,
+// Formats one conversion (directive is "%...X") with the next argument of `args`.
+std::string formatOne(const std::string& directive, std::string_view length, va_list& args,
                       bool starWidth, bool starPrecision) {
   int width = 0;
   int precision = 0;
   if (starWidth) width = va_arg(args, int);
   if (starPrecision) precision = va_arg(args, int);
-  const char conversion = spec.back();
+  const char conversion = directive.back();
 
   char buffer[512];
   int written = 0;
   auto emit = [&](auto value) {
     if (starWidth && starPrecision)
-      written = std::snprintf(buffer, sizeof buffer, spec.c_str(), width, precision, value);
+      written = std::snprintf(buffer, sizeof buffer, directive.c_str(), width, precision, value);
     else if (starWidth)
-      written = std::snprintf(buffer, sizeof buffer, spec.c_str(), width, value);
+      written = std::snprintf(buffer, sizeof buffer, directive.c_str(), width, value);
     else if (starPrecision)
-      written = std::snprintf(buffer, sizeof buffer, spec.c_str(), precision, value);
+      written = std::snprintf(buffer, sizeof buffer, directive.c_str(), precision, value);
     else
-      written = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+      written = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
   };
 
   switch (conversion) {
@@ -77,10 +77,10 @@ std::string formatOne(const std::string& spec, std::string_view length, va_list&
       const char* text = va_arg(args, const char*);
       // Long texts do not fit the scratch buffer: format them directly.
       const int needed =
-          starWidth || starPrecision ? -1 : std::snprintf(nullptr, 0, spec.c_str(), text);
+          starWidth || starPrecision ? -1 : std::snprintf(nullptr, 0, directive.c_str(), text);
       if (needed >= static_cast<int>(sizeof buffer)) {
         std::string out(static_cast<size_t>(needed) + 1, '\0');
-        std::snprintf(out.data(), out.size(), spec.c_str(), text);
+        std::snprintf(out.data(), out.size(), directive.c_str(), text);
         out.pop_back();
         return out;
       }
@@ -91,7 +91,7 @@ std::string formatOne(const std::string& spec, std::string_view length, va_list&
       emit(va_arg(args, void*));
       break;
     default:
-      return spec;  // unknown conversion: shown as written
+      return directive;  // unknown conversion: shown as written
   }
   if (written < 0) return {};
   std::string out(buffer, static_cast<size_t>(std::min<int>(written, sizeof buffer - 1)));
@@ -104,7 +104,7 @@ std::string formatOne(const std::string& spec, std::string_view length, va_list&
         out.erase(0, 1);
       else if (out.back() == ' ')
         out.pop_back();
-      else if (spec.find('0', 1) != std::string::npos && out.size() > 2) {
+      else if (directive.find('0', 1) != std::string::npos && out.size() > 2) {
         const size_t digits = out.find_first_not_of("+- ");
         if (digits != std::string::npos && out[digits] == '0' && out[digits + 1] != '.' &&
             out[digits + 1] != 'e' && out[digits + 1] != 'E')
@@ -147,33 +147,33 @@ std::string vformatWin(const char* format, va_list args) {
       p += 2;
       continue;
     }
-    std::string spec = "%";
+    std::string directive = "%";
     const char* q = p + 1;
-    while (*q && isFlag(*q)) spec.push_back(*q++);
+    while (*q && isFlag(*q)) directive.push_back(*q++);
     bool starWidth = false;
     bool starPrecision = false;
     if (*q == '*') {
       starWidth = true;
-      spec.push_back(*q++);
+      directive.push_back(*q++);
     }
-    while (*q >= '0' && *q <= '9') spec.push_back(*q++);
+    while (*q >= '0' && *q <= '9') directive.push_back(*q++);
     if (*q == '.') {
-      spec.push_back(*q++);
+      directive.push_back(*q++);
       if (*q == '*') {
         starPrecision = true;
-        spec.push_back(*q++);
+        directive.push_back(*q++);
       }
-      while (*q >= '0' && *q <= '9') spec.push_back(*q++);
+      while (*q >= '0' && *q <= '9') directive.push_back(*q++);
     }
-    const size_t lengthStart = spec.size();
-    while (*q && isLengthModifier(*q)) spec.push_back(*q++);
-    const std::string length = spec.substr(lengthStart);
+    const size_t lengthStart = directive.size();
+    while (*q && isLengthModifier(*q)) directive.push_back(*q++);
+    const std::string length = directive.substr(lengthStart);
     if (!*q) {  // a lone '%' at the end
-      out += spec;
+      out += directive;
       break;
     }
-    spec.push_back(*q++);
-    out += formatOne(spec, length, cursor, starWidth, starPrecision);
+    directive.push_back(*q++);
+    out += formatOne(directive, length, cursor, starWidth, starPrecision);
     p = q;
   }
   va_end(cursor);
