@@ -39,13 +39,17 @@ CQaPar7Cvt parameters() {
   return cvt;
 }
 
-void Par7Forward(benchmark::State& state) {
-  const auto points = surfacePoints(kBatch, 1);
+// Ours on a batch of surface points, forward (LC -> WC) or reverse.
+void Par7Convert(benchmark::State& state, bool forward) {
+  const auto points = surfacePoints(kBatch, forward ? 1 : 2);
   const CQaPar7Cvt cvt = parameters();
   for (auto _ : state) {
     for (const tagDPT3D& p : points) {
       double X, Y, Z;
-      cvt.Cvt_LCXYZ2WCXYZ(p.x, p.y, p.z, &X, &Y, &Z);
+      if (forward)
+        cvt.Cvt_LCXYZ2WCXYZ(p.x, p.y, p.z, &X, &Y, &Z);
+      else
+        cvt.Cvt_WCXYZ2LCXYZ(p.x, p.y, p.z, &X, &Y, &Z);
       benchmark::DoNotOptimize(X);
       benchmark::DoNotOptimize(Y);
       benchmark::DoNotOptimize(Z);
@@ -53,23 +57,8 @@ void Par7Forward(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(Par7Forward);
-
-void Par7Reverse(benchmark::State& state) {
-  const auto points = surfacePoints(kBatch, 2);
-  const CQaPar7Cvt cvt = parameters();
-  for (auto _ : state) {
-    for (const tagDPT3D& p : points) {
-      double x, y, z;
-      cvt.Cvt_WCXYZ2LCXYZ(p.x, p.y, p.z, &x, &y, &z);
-      benchmark::DoNotOptimize(x);
-      benchmark::DoNotOptimize(y);
-      benchmark::DoNotOptimize(z);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kBatch);
-}
-BENCHMARK(Par7Reverse);
+BENCHMARK_CAPTURE(Par7Convert, Forward, true);
+BENCHMARK_CAPTURE(Par7Convert, Reverse, false);
 
 // PROJ's helmert on the same points, one proj_trans call per point.
 void ProjHelmert(benchmark::State& state, PJ_DIRECTION direction) {

@@ -178,13 +178,17 @@ int runBuild(const BuildOptions& options) {
   return kAllConverted;
 }
 
+// Loads the grid of a grid subcommand; an unreadable one is reported on stderr.
+bool loadGridReportingErrors(const std::string& path, CQaAltCvt* grid) {
+  std::string error;
+  if (loadHeightGrid(path, grid, &error)) return true;
+  std::fprintf(stderr, "geocvt: %s\n", error.c_str());
+  return false;
+}
+
 int runInfo(const InfoOptions& options) {
   CQaAltCvt grid;
-  std::string error;
-  if (!loadHeightGrid(options.grid, &grid, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+  if (!loadGridReportingErrors(options.grid, &grid)) return kUsageOrFileError;
   const GridSummary s = summarise(grid);
   printGeometry(s);
   if (s.noValue < static_cast<long long>(s.view.values.size()))
@@ -195,13 +199,10 @@ int runInfo(const InfoOptions& options) {
 
 int runPlot(const PlotOptions& options) {
   CQaAltCvt grid;
-  std::string error;
-  if (!loadHeightGrid(options.grid, &grid, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+  if (!loadGridReportingErrors(options.grid, &grid)) return kUsageOrFileError;
   const GridSummary s = summarise(grid);
   GridPicture picture{s.view, {}, s.minValue, s.maxValue};
+  std::string error;
   if (!options.points.empty()) {
     CQaGeoCvt cvt;
     if (!loadCoordinateSystem(options.crs, &cvt, &error)) {
