@@ -100,23 +100,18 @@ BENCHMARK(BM_HeightQuery_ProjVgridshift);
 
 // Control points spread over a 50 km x 50 km block of UTM zone 50N with a
 // smooth correction; the grid spacing is 100 m (a 500 x 500 node grid).
-qageocvt::HeightPointTable controlPoints(int count) {
+std::vector<qageocvt::HeightControlPoint> controlPoints(int count) {
   std::mt19937 random(static_cast<unsigned>(count));
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  qageocvt::HeightPointTable rows;
-  rows.reserve(static_cast<std::size_t>(count));
-  char x[32], y[32], z[32], alt[32];
+  std::vector<qageocvt::HeightControlPoint> points;
+  points.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const double e = 400000 + 50000 * u(random), n = 4400000 + 50000 * u(random);
     const double h = 50 + 100 * u(random);
     const double correction = -10 + 0.00002 * (e - 400000) - 0.00001 * (n - 4400000);
-    std::snprintf(x, sizeof x, "%.4f", e);
-    std::snprintf(y, sizeof y, "%.4f", n);
-    std::snprintf(z, sizeof z, "%.4f", h);
-    std::snprintf(alt, sizeof alt, "%.4f", h - correction);
-    rows.push_back({"P" + std::to_string(k), x, y, z, alt, ""});
+    points.push_back({"P" + std::to_string(k), e, n, h, h - correction});
   }
-  return rows;
+  return points;
 }
 
 CQaGeoCvt utm50() {
@@ -128,14 +123,13 @@ CQaGeoCvt utm50() {
 
 // Peak resident memory (MiB) of a child process that builds the grid once, and
 // of one that only holds the points: their difference is the build's own peak.
-double childPeakMiB(const qageocvt::HeightPointTable& points, bool build) {
+double childPeakMiB(const std::vector<qageocvt::HeightControlPoint>& points, bool build) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (build) {
-      qageocvt::HeightPointTable rows = points;
       CQaAltCvt grid;
-      const auto result = qageocvt::buildGridFromControlPoints(rows, utm50(), 100, 100, &grid);
-      ::_exit(result.message == nullptr ? 0 : 1);
+      const auto result = qageocvt::buildGridFromControlPoints(points, utm50(), 100, 100, &grid);
+      ::_exit(result.status == qageocvt::GridBuildStatus::built ? 0 : 1);
     }
     ::_exit(0);
   }
@@ -148,15 +142,15 @@ double childPeakMiB(const qageocvt::HeightPointTable& points, bool build) {
 }
 
 void BM_GridBuild(benchmark::State& state) {
-  const qageocvt::HeightPointTable points = controlPoints(static_cast<int>(state.range(0)));
+  const std::vector<qageocvt::HeightControlPoint> points =
+      controlPoints(static_cast<int>(state.range(0)));
   const CQaGeoCvt cvt = utm50();
   for (auto _ : state) {
     state.PauseTiming();
-    qageocvt::HeightPointTable rows = points;
     CQaAltCvt grid;
     state.ResumeTiming();
-    const auto result = qageocvt::buildGridFromControlPoints(rows, cvt, 100, 100, &grid);
-    if (result.message) state.SkipWithError(result.message);
+    const auto result = qageocvt::buildGridFromControlPoints(points, cvt, 100, 100, &grid);
+    if (result.status != qageocvt::GridBuildStatus::built) state.SkipWithError("no grid");
     benchmark::DoNotOptimize(grid);
   }
   state.counters["points"] = static_cast<double>(state.range(0));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "FuzzInputFile.h"
 #include "height/GridFromControlPoints.h"
@@ -22,19 +23,11 @@ constexpr double kMargin = 6;  // the margin of 2 and the nodes cut at both ends
 
 // Geodetic coordinates in degrees: the grid spans the points' extent in steps of
 // the spacing, cut to 0.00001 degree.
-double expectedNodes(const qageocvt::HeightPointTable& rows, double spacing) {
-  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  for (const qageocvt::HeightPointRow& row : rows) {
-    if (row[qageocvt::kHeightGrdX].empty()) continue;
-    const double x = std::atof(row[qageocvt::kHeightGrdX].c_str());
-    const double y = std::atof(row[qageocvt::kHeightGrdY].c_str());
-    minX = std::min(minX, x);
-    maxX = std::max(maxX, x);
-    minY = std::min(minY, y);
-    maxY = std::max(maxY, y);
-  }
+double expectedNodes(const std::vector<qageocvt::HeightControlPoint>& points, double spacing) {
+  qageocvt::PlaneExtent e;
+  for (const qageocvt::HeightControlPoint& p : points) e.add(p.grdX, p.grdY);
   const double step = std::max(spacing, 0.00001);
-  return ((maxX - minX) / step + kMargin) * ((maxY - minY) / step + kMargin);
+  return ((e.maxX - e.minX) / step + kMargin) * ((e.maxY - e.minY) / step + kMargin);
 }
 
 }  // namespace
@@ -43,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = qageocvt::fuzz::writeInputFile(data, size);
   auto file = qageocvt::readHeightPointFile(path.c_str());
   if (!file) std::abort();
-  if (!(expectedNodes(file->rows, file->spacing) <= kMaxFuzzNodes)) return 0;
+  if (!(expectedNodes(file->points, file->spacing) <= kMaxFuzzNodes)) return 0;
   static const CQaGeoCvt cvt;
   CQaAltCvt grid;
   const qageocvt::GridBuildResult result =
-      qageocvt::buildGridFromControlPoints(file->rows, cvt, file->spacing, file->spacing, &grid);
-  if (result.message == nullptr)
-    for (const qageocvt::HeightPointRow& row : file->rows)
-      if (!row[qageocvt::kHeightGrdX].empty() && row[qageocvt::kHeightResZ].empty()) std::abort();
+      qageocvt::buildGridFromControlPoints(file->points, cvt, file->spacing, file->spacing, &grid);
+  if (result.status == qageocvt::GridBuildStatus::built)
+    for (std::size_t k = 0; k < file->points.size(); ++k)
+      if (!result.residuals[k]) std::abort();
   return 0;
 }

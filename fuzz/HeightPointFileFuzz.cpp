@@ -1,5 +1,4 @@
-// Fuzzes the height control-point file reader (plain and counted forms) and
-// writes back what it read.
+// Fuzzes the height control-point file reader (plain and counted forms).
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,10 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = qageocvt::readHeightPointFile(path.c_str());
   if (!file) std::abort();
   if (!(file->spacing >= 0.0001)) std::abort();
-  if (!file->recognised && !file->rows.empty()) std::abort();
-  for (const qageocvt::HeightPointRow& row : file->rows)
-    if (row[qageocvt::kHeightId].empty() || row[qageocvt::kHeightId].size() > 255 ||
-        !row[qageocvt::kHeightResZ].empty())
-      std::abort();
+  if (!file->recognised && !file->points.empty()) std::abort();
+  for (const qageocvt::HeightControlPoint& point : file->points)
+    if (point.id.empty() || point.id.size() > 255 || !point.hasGrdX) std::abort();
   return 0;
 }

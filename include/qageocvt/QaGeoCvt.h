@@ -50,7 +50,10 @@ class QAGEOCVT64_EXPORT CQaGeoCvt {
   static void GetEplsDefPar(int kind, double* a, double* b, double* f);
   // Kind 2 writes 1, kind 3 writes 0.9996, other kinds write nothing.
   static void GetProjDefPar(int kind, double* scale);
-  // Central meridian (rad) of UTM zone `zone`; false northing 10000000 for 'S'.
+  // *cenMeri = (6 * zone - 3) degrees, in radians: the meridian of 6-degree zones
+  // numbered eastward from Greenwich (zone 50 gives 297 degrees), not of UTM's
+  // zones numbered from 180 degrees west (6 * zone - 183). *falseNor = 10000000
+  // for hemisphere 'S', else 0.
   static void GetUTMDefPar(int zone, char hemisphere, double* cenMeri, double* falseNor);
 
   // Geodetic <-> geocentric on the converter's ellipsoid; always 1. For the

@@ -1,5 +1,6 @@
 #include "datum/Par7ProjectReport.h"
 
+#include "datum/Par7Model.h"
 #include "datum/Par7Solver.h"
 #include "platform/Diagnostics.h"
 
@@ -16,11 +17,11 @@ void printProjectCvtByPar7(std::span<const tagDPT3D> fitted, std::span<const tag
 
   diag::write("\n======Project Cvt By Par7======\n");
   for (std::size_t i = 0; i < fitted.size(); ++i) {
-    const tagDPT3D& f = fitted[i];
     const tagDPT3D& s = observed[i];
-    diag::printf("dx=%lf  \t", s.x - (u[0] + u[3] * f.x - u[5] * f.z + u[6] * f.y));
-    diag::printf("dy=%lf  \t", s.y - (u[1] + u[3] * f.y + u[4] * f.z - u[6] * f.x));
-    diag::printf("dz=%lf  \t", s.z - (u[2] + u[3] * f.z - u[4] * f.y + u[5] * f.x));
+    const tagDPT3D fit = par7model::linearForm(u, fitted[i]);
+    diag::printf("dx=%lf  \t", s.x - fit.x);
+    diag::printf("dy=%lf  \t", s.y - fit.y);
+    diag::printf("dz=%lf  \t", s.z - fit.z);
     diag::write("\n");
   }
 }

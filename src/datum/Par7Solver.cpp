@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "datum/Par7Model.h"
 #include "platform/Diagnostics.h"
 
 namespace qageocvt {
@@ -51,20 +52,16 @@ Spread spreadOf(const std::vector<double>& residuals, const std::vector<int>& ac
 }  // namespace
 
 void CPar7Solver::AddPoint(const tagDPT3D& lc, const tagDPT3D& wc, double* normal, double* rhs) {
-  constexpr int n = kUnknowns;
-  const double rowX[n] = {1, 0, 0, lc.x, 0, -lc.z, lc.y};
-  const double rowY[n] = {0, 1, 0, lc.y, lc.z, 0, -lc.x};
-  const double rowZ[n] = {0, 0, 1, lc.z, -lc.y, lc.x, 0};
-  NormalAdd(rowX, n, wc.x, normal, rhs, 1.0);
-  NormalAdd(rowY, n, wc.y, normal, rhs, 1.0);
-  NormalAdd(rowZ, n, wc.z, normal, rhs, 1.0);
+  const par7model::ObservationRows rows = par7model::observationRows(lc);
+  NormalAdd(rows.x, kUnknowns, wc.x, normal, rhs, 1.0);
+  NormalAdd(rows.y, kUnknowns, wc.y, normal, rhs, 1.0);
+  NormalAdd(rows.z, kUnknowns, wc.z, normal, rhs, 1.0);
 }
 
 void CPar7Solver::ApplyPar7(double x, double y, double z, const double* par, double* X, double* Y,
                             double* Z) {
-  const double k = 1 + par[6];
-  const double rx = par[3], ry = par[4], rz = par[5];
-  const double m[9] = {k, k * rz, -k * ry, -k * rz, k, k * rx, k * ry, -k * rx, k};
+  double m[9];
+  par7model::rotation(par[3], par[4], par[5], 1 + par[6], m);
   const double v[3] = {x, y, z};
   double t[3];
   CQaPar7Cvt::MatrixMult(m, v, t, 3, 3, 1);

@@ -3,12 +3,9 @@
 // gross errors in repeated passes; and the normal-equation and band LDL^T
 // routines that it and the control-point calculator's report use.
 //
-// Linear model (the forward transformation written linearly), unknowns
-// u0..u6 = Dx, Dy, Dz, k = 1 + Scale, k*Rx, k*Ry, k*Rz:
-//   X = Dx + k x + (k Rz) y - (k Ry) z
-//   Y = Dy + k y - (k Rz) x + (k Rx) z
-//   Z = Dz + k z + (k Ry) x - (k Rx) y
-// Every observation has weight 1. Residuals are WC minus transformed LC, metres.
+// Linear model: the forward transformation in its linear form (Par7Model.h),
+// unknowns u0..u6 = Dx, Dy, Dz, k = 1 + Scale, k*Rx, k*Ry, k*Rz. Every observation has weight 1.
+// Residuals are WC minus transformed LC, metres.
 //
 // Rejection (detect on): after each pass the active point with the largest |rX|
 // is dropped when |rX| > 2 sX, and independently the one with the largest |rY|
@@ -28,11 +25,13 @@
 
 #include <qageocvt/QaPar7Cvt.h>
 
+#include "datum/Par7Model.h"
+
 namespace qageocvt {
 
 class CPar7Solver {
  public:
-  static constexpr int kUnknowns = 7;
+  static constexpr int kUnknowns = par7model::kUnknowns;
   static constexpr int kPackedSize = kUnknowns * (kUnknowns + 1) / 2;  // 28
 
   // Runs the passes; result gets Dx, Dy, Dz, Rx, Ry, Rz, Scale of the last pass.

@@ -1,6 +1,8 @@
 // The seven-parameter transformation: matrices, point conversions, MatrixMult.
 #include <qageocvt/QaPar7Cvt.h>
 
+#include "datum/Par7Model.h"
+
 CQaPar7Cvt::CQaPar7Cvt() = default;
 CQaPar7Cvt::CQaPar7Cvt(const CQaPar7Cvt& other) = default;
 CQaPar7Cvt& CQaPar7Cvt::operator=(const CQaPar7Cvt& other) = default;
@@ -12,8 +14,8 @@ void CQaPar7Cvt::Set_Cvt_Par(double Dx, double Dy, double Dz, double Rx, double 
   m_dy = Dy;
   m_dz = Dz;
   m_scale = Scale;
-  // Coordinate-frame rotation, small-angle form (EPSG 9607).
-  const double forward[kMatrixSize] = {1, Rz, -Ry, -Rz, 1, Rx, Ry, -Rx, 1};
+  double forward[kMatrixSize];
+  qageocvt::par7model::rotation(Rx, Ry, Rz, 1, forward);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       m_forward[row * 3 + col] = forward[row * 3 + col];
@@ -66,4 +68,6 @@ void CQaPar7Cvt::MatrixMult(const double* A, const double* B, double* P, int row
   }
 }
 
-const char* CQaPar7Cvt::GetFilePN() const { return m_filePath; }
+const char* CQaPar7Cvt::GetFilePN() const {
+  return m_filePath;
+}

@@ -6,6 +6,7 @@
 #include "geocvt/GeoConstants.h"
 #include "geocvt/GeoCvtEngine.h"
 #include "geocvt/ParallelPacking.h"
+#include "geocvt/ZoneMeridian.h"
 #include "platform/FixedText.h"
 
 using namespace qageocvt;
@@ -125,6 +126,6 @@ void CQaGeoCvt::GetProjDefPar(int kind, double* scale) {
 }
 
 void CQaGeoCvt::GetUTMDefPar(int zone, char hemisphere, double* cenMeri, double* falseNor) {
-  *cenMeri = (6 * zone - 3) * kPi / 180;
+  *cenMeri = sixDegreeZoneMeridian(zone) * kPi / 180;
   *falseNor = hemisphere == 'S' ? kSouthFalseNorthing : 0;
 }

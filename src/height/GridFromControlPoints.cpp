@@ -5,79 +5,53 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
+#include "geocvt/DistinctPositions.h"
 #include "geocvt/GeoConstants.h"
+#include "geocvt/PlaneExtent.h"
 #include "height/DelaunayTriangulator.h"
 #include "height/Tin2Dem.h"
 #include "platform/Diagnostics.h"
-#include "platform/WinFormat.h"
 
 namespace qageocvt {
 namespace {
 
-constexpr std::size_t kMinRows = 3;
-constexpr std::size_t kNeededPositions = 3;
-constexpr double kSamePosition = 1e-9;
+constexpr std::size_t kMinPoints = 3;
 constexpr double kBaseStepPerDegree = 10000;      // base point: multiples of 0.0001 degree
 constexpr double kMicro = 1000000;                // triangulation in micro-radians
 constexpr float kTriangulationStep = 1000;        // ... cut to 0.001 micro-radian
 constexpr double kSpacingStepPerDegree = 100000;  // spacings: multiples of 0.00001 degree
 constexpr float kNearFill = 0.001f;
 constexpr int kMargin = 2;
-constexpr double kNoMinimum = 999999999999.0;
-
-struct ControlPoint {
-  double grdX, grdY, grdZ, altZ;
-};
-
-ControlPoint readRow(const HeightPointRow& row) {
-  return {std::atof(row[kHeightGrdX].c_str()), std::atof(row[kHeightGrdY].c_str()),
-          std::atof(row[kHeightGrdZ].c_str()), std::atof(row[kHeightAltZ].c_str())};
-}
-
-bool isControlPoint(const HeightPointRow& row) { return !row[kHeightGrdX].empty(); }
 
 double cutToStep(double radians, double stepsPerDegree) {
   return std::floor(radians * kRadToDeg * stepsPerDegree) / stepsPerDegree * kDegToRad;
 }
 
-// Everything step A gathers from the rows.
+// Everything step A gathers from the points.
 struct Gathered {
   std::vector<float> xy;           // micro-radians from the base, as converted
   std::vector<float> corrections;  // GrdZ converted minus AltZ
   double sum = 0;
-  double minGrdX = kNoMinimum, maxGrdX = -kNoMinimum, minGrdY = kNoMinimum, maxGrdY = -kNoMinimum;
+  PlaneExtent extent;
   double baseLon = 0, baseLat = 0;
-  std::size_t distinct = 0;
+  DistinctPositions positions;
 };
 
-GridBuildResult gather(const HeightPointTable& rows, const CQaGeoCvt& cvt, Gathered* g) {
+GridBuildResult gather(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt,
+                       Gathered* g) {
   GridBuildResult result;
-  double held[kNeededPositions][2] = {};
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (!isControlPoint(rows[k])) continue;
-    const ControlPoint p = readRow(rows[k]);
-    if (g->distinct < kNeededPositions) {
-      const bool seen = std::any_of(held, held + g->distinct, [&](const double* h) {
-        return std::fabs(h[0] - p.grdX) < kSamePosition && std::fabs(h[1] - p.grdY) < kSamePosition;
-      });
-      if (!seen) {
-        held[g->distinct][0] = p.grdX;
-        held[g->distinct][1] = p.grdY;
-        ++g->distinct;
-      }
-    }
-    g->minGrdX = std::min(g->minGrdX, p.grdX);
-    g->maxGrdX = std::max(g->maxGrdX, p.grdX);
-    g->minGrdY = std::min(g->minGrdY, p.grdY);
-    g->maxGrdY = std::max(g->maxGrdY, p.grdY);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const HeightControlPoint& p = points[k];
+    if (!p.hasGrdX) continue;
+    g->positions.add(p.grdX, p.grdY);
+    g->extent.add(p.grdX, p.grdY);
 
     double lon = 0, lat = 0, h = 0;
     const bool converted = cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h) != 0;
     if (!converted || !std::isfinite(lon) || !std::isfinite(lat) || !std::isfinite(h - p.altZ)) {
-      result.message = kPointNotConvertibleMessage;
-      result.row = static_cast<int>(k);
+      result.status = GridBuildStatus::pointNotConvertible;
+      result.point = k;
       return result;
     }
     if (g->xy.empty()) {
@@ -90,8 +64,9 @@ GridBuildResult gather(const HeightPointTable& rows, const CQaGeoCvt& cvt, Gathe
     g->sum += h - p.altZ;
   }
   // Points that all share one GrdX (or one GrdY) span no area and give no spacing.
-  if (g->distinct < kNeededPositions || !(g->maxGrdX > g->minGrdX) || !(g->maxGrdY > g->minGrdY))
-    result.message = kTooFewPositionsMessage;
+  const PlaneExtent& e = g->extent;
+  if (!g->positions.enough() || !(e.maxX > e.minX) || !(e.maxY > e.minY))
+    result.status = GridBuildStatus::tooFewPositions;
   return result;
 }
 
@@ -116,9 +91,9 @@ void gridSpacings(const std::vector<float>& offsets, const Gathered& g, double d
     minLat = std::min(minLat, offsets[k + 1]);
     maxLat = std::max(maxLat, offsets[k + 1]);
   }
-  *dx = static_cast<float>((maxLon - minLon) / ((g.maxGrdX - g.minGrdX) / disX));
+  *dx = static_cast<float>((maxLon - minLon) / ((g.extent.maxX - g.extent.minX) / disX));
   if (!(*dx > 0)) *dx = 1;
-  *dy = static_cast<float>((maxLat - minLat) / ((g.maxGrdY - g.minGrdY) / disY));
+  *dy = static_cast<float>((maxLat - minLat) / ((g.extent.maxY - g.extent.minY) / disY));
   if (!(*dy > 0)) *dy = 1;
   if (std::fabs(disX - disY) < 1e-5) *dx = *dy = (*dx + *dy) / 2;
   *dx = static_cast<float>(cutToStep(*dx, kSpacingStepPerDegree));
@@ -146,25 +121,33 @@ void markControlPoints(const Gathered& g, DemGrid& dem) {
   }
 }
 
-void writeResiduals(HeightPointTable& rows, const CQaGeoCvt& cvt, const CQaAltCvt& grid) {
-  for (HeightPointRow& row : rows) {
-    if (!isControlPoint(row)) continue;
-    const ControlPoint p = readRow(row);
+std::vector<std::optional<double>> residuals(std::span<const HeightControlPoint> points,
+                                             const CQaGeoCvt& cvt, const CQaAltCvt& grid) {
+  std::vector<std::optional<double>> out(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const HeightControlPoint& p = points[k];
+    if (!p.hasGrdX) continue;
     double lon = 0, lat = 0, h = 0;
     cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
     const double n = grid.Get_Alt2Geo(lon, lat);
-    row[kHeightResZ] = formatWin("%.6lf", p.altZ - (h - n));
+    out[k] = p.altZ - (h - n);
   }
+  return out;
 }
 
 }  // namespace
 
-GridBuildResult buildGridFromControlPoints(HeightPointTable& rows, const CQaGeoCvt& cvt,
-                                           double disX, double disY, CQaAltCvt* grid) {
-  if (rows.size() < kMinRows) return {kTooFewPointsMessage, -1, {}};
+GridBuildResult buildGridFromControlPoints(std::span<const HeightControlPoint> points,
+                                           const CQaGeoCvt& cvt, double disX, double disY,
+                                           CQaAltCvt* grid) {
+  GridBuildResult result;
+  if (points.size() < kMinPoints) {
+    result.status = GridBuildStatus::tooFewPoints;
+    return result;
+  }
   Gathered g;
-  GridBuildResult result = gather(rows, cvt, &g);
-  if (result.message) return result;
+  result = gather(points, cvt, &g);
+  if (result.status != GridBuildStatus::built) return result;
   const std::size_t count = g.corrections.size();
 
   float xmin = g.xy[0], ymin = g.xy[1];
@@ -172,25 +155,25 @@ GridBuildResult buildGridFromControlPoints(HeightPointTable& rows, const CQaGeoC
     xmin = std::min(xmin, g.xy[k]);
     ymin = std::min(ymin, g.xy[k + 1]);
   }
-  std::vector<float> points = snapped(g.xy, xmin, ymin);
-  Triangulation triangulation = triangulateDelaunay(points);
+  std::vector<float> vertices = snapped(g.xy, xmin, ymin);
+  Triangulation triangulation = triangulateDelaunay(vertices);
   if (!triangulation.ok) {
-    result.message = kTriangulationFailedMessage;
+    result.status = GridBuildStatus::triangulationFailed;
     result.detail = triangulation.error;
     return result;
   }
-  for (std::size_t k = 0; k < points.size(); k += 2) {
-    points[k] += xmin;
-    points[k + 1] += ymin;
+  for (std::size_t k = 0; k < vertices.size(); k += 2) {
+    vertices[k] += xmin;
+    vertices[k + 1] += ymin;
   }
   diag::printf("Output point sum: %d \n", static_cast<int>(count));
 
-  for (float& v : points) v /= static_cast<float>(kMicro);
+  for (float& v : vertices) v /= static_cast<float>(kMicro);
   DemGrid dem;
   dem.fillValue = static_cast<float>(g.sum / static_cast<double>(count));
-  gridSpacings(points, g, disX, disY, &dem.demDx, &dem.demDy);
+  gridSpacings(vertices, g, disX, disY, &dem.demDx, &dem.demDy);
 
-  Tin tin{std::move(points), g.corrections, std::move(triangulation.triangles)};
+  Tin tin{std::move(vertices), g.corrections, std::move(triangulation.triangles)};
   if (Tin2Dem(tin, g.baseLon, g.baseLat, dem, kMargin)) {
     markControlPoints(g, dem);
     grid->Set_Cvt_Par(dem.originX, dem.originY, dem.demDx, dem.demDy, dem.columns, dem.rows,
@@ -198,7 +181,7 @@ GridBuildResult buildGridFromControlPoints(HeightPointTable& rows, const CQaGeoC
   } else {
     grid->Set_Cvt_Par(0, 0, dem.demDx, dem.demDy, 0, 0, nullptr);
   }
-  writeResiduals(rows, cvt, *grid);
+  result.residuals = residuals(points, cvt, *grid);
   return result;
 }
 

@@ -9,49 +9,50 @@
 // 0.00001 degree. Nodes that no triangle reaches hold the mean correction, except
 // the nodes next to a control point, which hold that point's correction. The grid
 // goes to the caller's CQaAltCvt (in degrees), and each control point's residual
-// (the grid's correction at the point minus the point's own correction) goes into
-// its ResZ cell with six decimals.
+// (the grid's correction at the point minus the point's own correction) comes back in
+// its result.
 // disX and disY must be positive (the callers check their range).
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "height/HeightPointTable.h"
+#include "height/HeightControlPoint.h"
 
 class CQaAltCvt;
 class CQaGeoCvt;
 
 namespace qageocvt {
 
-inline constexpr char kTooFewPointsMessage[] =
-    "Points less 3 ,Please append more points.\n"
-    "点数少于3个点，无法解算，请继续加入点。";
-inline constexpr char kPointNotConvertibleMessage[] =
-    "[1]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算";
-inline constexpr char kTooFewPositionsMessage[] =
-    "[2]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算";
-inline constexpr char kTriangulationFailedMessage[] =
-    "[3]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算";
-
-struct GridBuildResult {
-  // The message to show (one of the four above), or null when the run went
-  // through. When it is set, nothing was changed.
-  const char* message = nullptr;
-  // With kPointNotConvertibleMessage: the index of the row that failed.
-  int row = -1;
-  // With kTriangulationFailedMessage: the triangulator's explanation.
-  std::string detail;
+enum class GridBuildStatus {
+  built,
+  tooFewPoints,         // fewer than 3 points
+  pointNotConvertible,  // a control point that the coordinate system cannot convert
+  tooFewPositions,      // fewer than 3 distinct positions, or no area between them
+  triangulationFailed,
 };
 
-// Runs the computation on the table. Fewer than 3 rows: kTooFewPointsMessage. A
-// point that the coordinate system cannot convert (or that converts to a
-// non-finite position or correction): kPointNotConvertibleMessage. Fewer than
-// three distinct positions, or all GrdX (or all GrdY) equal, so that the points
-// span no area: kTooFewPositionsMessage. A failed triangulation:
-// kTriangulationFailedMessage. Otherwise the grid replaces the one in *grid
-// (an empty grid when the rasterisation produced none) and the ResZ cells of the
-// control points are rewritten. Console lines go to the diagnostics sink.
-GridBuildResult buildGridFromControlPoints(HeightPointTable& rows, const CQaGeoCvt& cvt,
-                                           double disX, double disY, CQaAltCvt* grid);
+struct GridBuildResult {
+  GridBuildStatus status = GridBuildStatus::built;
+  // With pointNotConvertible: the index of the point that failed.
+  std::size_t point = 0;
+  // With triangulationFailed: the triangulator's explanation.
+  std::string detail;
+  // When built: one per point, the residual of each control point.
+  std::vector<std::optional<double>> residuals;
+};
+
+// Runs the computation. A point that the coordinate system cannot convert, or
+// that converts to a non-finite position or correction, is pointNotConvertible;
+// all GrdX (or all GrdY) equal is tooFewPositions, as the points span no area.
+// When built, the grid replaces the one in *grid (an empty grid when the
+// rasterisation produced none); otherwise nothing is changed. Console lines go
+// to the diagnostics sink.
+GridBuildResult buildGridFromControlPoints(std::span<const HeightControlPoint> points,
+                                           const CQaGeoCvt& cvt, double disX, double disY,
+                                           CQaAltCvt* grid);
 
 }  // namespace qageocvt

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "height/GeoidFile.h"
-#include "height/QaFile.h"
 #include "platform/FileIo.h"
 #include "platform/FixedText.h"
+#include "platform/QaFile.h"
 
 using namespace qageocvt;
 

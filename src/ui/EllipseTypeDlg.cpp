@@ -15,11 +15,11 @@
 
 #include <qageocvt/QaGeoCvt.h>
 
+#include "geocvt/AngleConversions.h"
 #include "geocvt/GeoConstants.h"
 #include "geocvt/ParallelPacking.h"
 #include "platform/Diagnostics.h"
 #include "platform/UniqueFd.h"
-#include "ui/AngleConversions.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/NumberText.h"

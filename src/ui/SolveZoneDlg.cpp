@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "geocvt/GeoConstants.h"
+#include "geocvt/ZoneMeridian.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ZoneMeridian.h"
 
 namespace qageocvt::ui {
 namespace {

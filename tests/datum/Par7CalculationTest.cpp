@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "geocvt/GeoConstants.h"
-#include "platform/WinFormat.h"
 #include "support/CapturedDiagnostics.h"
 #include "support/ParameterSets.h"
 
@@ -20,17 +18,13 @@ using qageocvt::test::parametersOf;
 
 namespace {
 
-Par7PointRow row(const std::string& id, double sx, double sy, double sz, double dx, double dy,
-                 double dz) {
-  Par7PointRow r;
-  const double v[6] = {sx, sy, sz, dx, dy, dz};
-  r.cells[kColId] = id;
-  for (std::size_t i = 0; i < 6; ++i) r.cells[kColSrcX + i] = formatWin("%.10lf", v[i]);
-  return r;
-}
-
-double cell(const Par7PointRow& r, Par7Column c) {
-  return std::atof(r.cells[c].c_str());
+Par7ControlPoint point(const std::string& id, double sx, double sy, double sz, double dx, double dy,
+                       double dz) {
+  Par7ControlPoint p;
+  p.id = id;
+  p.source = {sx, sy, sz};
+  p.destination = {dx, dy, dz};
+  return p;
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -68,31 +62,31 @@ class Beijing54ToWgs84Utm : public ::testing::Test {
       gk.Cvt_CXYZ2LBH(x, y, z, &L54, &B54, &H54);
       double sx = 0, sy = 0, sz = 0;
       gk.Cvt_LBH2Prj(L54, B54, H54, &sx, &sy, &sz);
-      rows.push_back(row("G" + std::to_string(i), sx, sy, H54, dx, dy, H));
+      points.push_back(point("G" + std::to_string(i), sx, sy, H54, dx, dy, H));
     }
   }
   CQaGeoCvt gk, utm;
-  std::vector<Par7PointRow> rows;
+  std::vector<Par7ControlPoint> points;
 };
 
 TEST_F(Beijing54ToWgs84Utm, RecoversTheParametersAndTheirDirection) {
   CQaPar7Cvt par7;
   CapturedDiagnostics diagnostics;
-  const Par7Calculation result = calculatePar7(rows, gk, utm, {false, false}, &par7);
-  ASSERT_EQ(result.status, Par7Calculation::Status::solved);
-  EXPECT_EQ(result.message, "");
-  EXPECT_EQ(result.controlRows.size(), 10u);
+  const Par7Calculation result = calculatePar7(points, gk, utm, {false, false}, &par7);
+  ASSERT_EQ(result.status, Par7CalculationStatus::solved);
+  ASSERT_EQ(result.points.size(), 10u);
   const Par7 got = parametersOf(par7);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-3) << "shift " << i;
   for (int i = 3; i < 7; ++i) EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-10) << "value " << i;
   // Cvt_WCXYZ2LCXYZ goes source -> destination; the reverse being first order,
   // the residuals are of the order of rotation x shift (a few mm).
-  for (const Par7PointRow& r : rows) {
-    EXPECT_LT(std::fabs(cell(r, kColResX)), 0.01) << r.cells[kColId] << " " << r.cells[kColResX];
-    EXPECT_LT(std::fabs(cell(r, kColResY)), 0.01) << r.cells[kColId] << " " << r.cells[kColResY];
-    EXPECT_LT(std::fabs(cell(r, kColResZ)), 0.01) << r.cells[kColId] << " " << r.cells[kColResZ];
-    const std::string& text = r.cells[kColResX];
-    EXPECT_EQ(text.size() - text.find('.') - 1, 9u) << "\"%.9lf\": " << text;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Par7PointResult& r = result.points[i];
+    EXPECT_EQ(r.use, Par7PointUse::used) << points[i].id;
+    ASSERT_TRUE(r.residual) << points[i].id;
+    EXPECT_LT(std::fabs(r.residual->x), 0.01) << points[i].id << " " << r.residual->x;
+    EXPECT_LT(std::fabs(r.residual->y), 0.01) << points[i].id << " " << r.residual->y;
+    EXPECT_LT(std::fabs(r.residual->z), 0.01) << points[i].id << " " << r.residual->z;
   }
   const std::string& text = diagnostics.text();
   const std::size_t solverListing = text.find("\n====Cal Par7 Res====\n");
@@ -106,138 +100,127 @@ TEST_F(Beijing54ToWgs84Utm, RecoversTheParametersAndTheirDirection) {
 }
 
 TEST_F(Beijing54ToWgs84Utm, DetectionDropsAHundredMetreErrorInSourceX) {
-  rows[6].cells[kColSrcX] = formatWin("%.10lf", cell(rows[6], kColSrcX) + 100);
-  std::vector<Par7PointRow> undetected = rows;
+  points[6].source.x += 100;
 
   CQaPar7Cvt par7;
   CapturedDiagnostics diagnostics;
-  const Par7Calculation result = calculatePar7(rows, gk, utm, {true, false}, &par7);
-  ASSERT_EQ(result.status, Par7Calculation::Status::solved);
-  ASSERT_EQ(result.rejected.size(), 10u);
-  EXPECT_TRUE(result.rejected[6]);
+  const Par7Calculation result = calculatePar7(points, gk, utm, {true, false}, &par7);
+  ASSERT_EQ(result.status, Par7CalculationStatus::solved);
+  ASSERT_EQ(result.points.size(), 10u);
+  EXPECT_EQ(result.points[6].use, Par7PointUse::dropped);
   const Par7 got = parametersOf(par7);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-3) << "shift " << i;
   // The computed destination x moves with the source x (UTM scale 0.9996).
-  EXPECT_NEAR(cell(rows[6], kColResX), 100 * 0.9996, 0.05) << "the bad row shows its error";
-  EXPECT_LT(std::fabs(cell(rows[0], kColResX)), 0.01);
+  EXPECT_NEAR(result.points[6].residual->x, 100 * 0.9996, 0.05) << "the bad point shows its error";
+  EXPECT_LT(std::fabs(result.points[0].residual->x), 0.01);
 
   CQaPar7Cvt spread;
-  calculatePar7(undetected, gk, utm, {false, false}, &spread);
+  const Par7Calculation undetected = calculatePar7(points, gk, utm, {false, false}, &spread);
   EXPECT_GT(std::fabs(parametersOf(spread).v[0] - kWgs84ToBeijing54.v[0]), 0.01)
       << "without detection the error spreads into the parameters";
   double others = 0;
-  for (std::size_t r = 0; r < undetected.size(); ++r)
-    if (r != 6) others = std::max(others, std::fabs(cell(undetected[r], kColResX)));
-  EXPECT_GT(others, 1.0) << "and into the residuals of the other rows";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(undetected.points[i].use, Par7PointUse::used) << i;
+    if (i != 6) others = std::max(others, std::fabs(undetected.points[i].residual->x));
+  }
+  EXPECT_GT(others, 1.0) << "and into the residuals of the other points";
 }
 
-TEST_F(Beijing54ToWgs84Utm, RowWithoutDestinationShowsItsComputedPosition) {
-  Par7PointRow lonely = rows[4];
-  lonely.cells[kColId] = "NEW";
-  const double expectedX = cell(lonely, kColDesX), expectedY = cell(lonely, kColDesY);
-  lonely.cells[kColDesX] = lonely.cells[kColDesY] = lonely.cells[kColDesZ] = "";
-  rows.push_back(lonely);
+TEST_F(Beijing54ToWgs84Utm, PointWithoutDestinationShowsItsComputedPosition) {
+  Par7ControlPoint lonely = points[4];
+  lonely.id = "NEW";
+  const double expectedX = lonely.destination.x, expectedY = lonely.destination.y;
+  lonely.destination = {};
+  lonely.given[kDesX] = lonely.given[kDesY] = lonely.given[kDesZ] = false;
+  points.push_back(lonely);
   CQaPar7Cvt par7;
   CapturedDiagnostics diagnostics;
-  const Par7Calculation result = calculatePar7(rows, gk, utm, {false, true}, &par7);
-  ASSERT_EQ(result.status, Par7Calculation::Status::solved);
-  EXPECT_EQ(result.controlRows.size(), 10u) << "the incomplete row takes no part";
-  EXPECT_NEAR(cell(rows.back(), kColResX), expectedX, 0.01);
-  EXPECT_NEAR(cell(rows.back(), kColResY), expectedY, 0.01);
-  EXPECT_EQ(rows.back().cells[kColDesX], "") << "point cells are never changed";
+  const Par7Calculation result = calculatePar7(points, gk, utm, {false, true}, &par7);
+  ASSERT_EQ(result.status, Par7CalculationStatus::solved);
+  EXPECT_EQ(result.points.back().use, Par7PointUse::incomplete) << "it takes no part";
+  ASSERT_TRUE(result.points.back().residual);
+  EXPECT_NEAR(result.points.back().residual->x, expectedX, 0.01);
+  EXPECT_NEAR(result.points.back().residual->y, expectedY, 0.01);
+
+  points.back().given[kSrcX] = false;
+  const Par7Calculation withoutX = calculatePar7(points, gk, utm, {false, true}, &par7);
+  EXPECT_FALSE(withoutX.points.back().residual) << "no source x, no residual";
 }
 
 TEST(Par7Calculation, IdenticalDefaultSystemsGiveTheIdentity) {
-  std::vector<Par7PointRow> rows;
-  for (const auto& p : kLonLatH) rows.push_back(row("P", p[0], p[1], p[2], p[0], p[1], p[2]));
+  std::vector<Par7ControlPoint> points;
+  for (const auto& p : kLonLatH) points.push_back(point("P", p[0], p[1], p[2], p[0], p[1], p[2]));
   const CQaGeoCvt wgs84;
   CQaPar7Cvt par7;
   CapturedDiagnostics diagnostics;
-  ASSERT_EQ(calculatePar7(rows, wgs84, wgs84, {false, false}, &par7).status,
-            Par7Calculation::Status::solved);
+  const Par7Calculation result = calculatePar7(points, wgs84, wgs84, {false, false}, &par7);
+  ASSERT_EQ(result.status, Par7CalculationStatus::solved);
   const Par7 got = parametersOf(par7);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got.v[i], 0, 1e-3) << "shift " << i;
   for (int i = 3; i < 7; ++i) EXPECT_NEAR(got.v[i], 0, 1e-10) << "value " << i;
-  for (const Par7PointRow& r : rows) {
-    EXPECT_NEAR(cell(r, kColResX), 0, 1e-8) << "degrees";
-    EXPECT_NEAR(cell(r, kColResY), 0, 1e-8) << "degrees";
-    EXPECT_NEAR(cell(r, kColResZ), 0, 1e-3) << "metres";
+  for (const Par7PointResult& r : result.points) {
+    EXPECT_NEAR(r.residual->x, 0, 1e-8) << "degrees";
+    EXPECT_NEAR(r.residual->y, 0, 1e-8) << "degrees";
+    EXPECT_NEAR(r.residual->z, 0, 1e-3) << "metres";
   }
 }
 
 TEST(Par7Calculation, PlanOnlyUsesTheSourceHeights) {
-  std::vector<Par7PointRow> rows, other;
+  std::vector<Par7ControlPoint> points, other;
   for (const auto& p : kLonLatH) {
-    rows.push_back(row("P", p[0], p[1], p[2], p[0], p[1], 12345));
-    other.push_back(row("P", p[0], p[1], p[2], p[0], p[1], -777));
+    points.push_back(point("P", p[0], p[1], p[2], p[0], p[1], 12345));
+    other.push_back(point("P", p[0], p[1], p[2], p[0], p[1], -777));
   }
   const CQaGeoCvt wgs84;
   CQaPar7Cvt a, b, c;
   CapturedDiagnostics diagnostics;
-  calculatePar7(rows, wgs84, wgs84, {false, true}, &a);
+  const Par7Calculation planOnly = calculatePar7(points, wgs84, wgs84, {false, true}, &a);
   calculatePar7(other, wgs84, wgs84, {false, true}, &b);
   for (int i = 0; i < 7; ++i)
     EXPECT_EQ(parametersOf(a).v[i], parametersOf(b).v[i]) << "desZ plays no part, value " << i;
-  for (const Par7PointRow& r : rows) EXPECT_NEAR(cell(r, kColResZ), 0, 1e-3) << "resZ vs srcZ";
+  for (const Par7PointResult& r : planOnly.points)
+    EXPECT_NEAR(r.residual->z, 0, 1e-3) << "resZ against srcZ";
 
-  calculatePar7(rows, wgs84, wgs84, {false, false}, &c);
-  EXPECT_GT(std::fabs(cell(rows[0], kColResZ)), 1.0) << "without plan-only desZ counts";
+  const Par7Calculation full = calculatePar7(points, wgs84, wgs84, {false, false}, &c);
+  EXPECT_GT(std::fabs(full.points[0].residual->z), 1.0) << "without plan-only desZ counts";
 }
 
 TEST(Par7Calculation, RefusalsChangeNothing) {
   struct Case {
     const char* name;
-    std::vector<Par7PointRow> rows;
-    const char* message;
+    std::vector<Par7ControlPoint> points;
+    Par7CalculationStatus status;
   };
-  Par7PointRow incomplete = row("I", 116.1, 39.1, 1, 116.1, 39.1, 1);
-  incomplete.cells[kColDesZ] = "";
+  Par7ControlPoint incomplete = point("I", 116.1, 39.1, 1, 116.1, 39.1, 1);
+  incomplete.given[kDesZ] = false;
   const Case cases[] = {
-      {"two rows",
-       {row("A", 116, 39, 1, 116, 39, 1), row("B", 117, 40, 1, 117, 40, 1)},
-       kPar7TooFewPoints},
-      {"four rows, two complete",
-       {row("A", 116, 39, 1, 116, 39, 1), row("B", 117, 40, 1, 117, 40, 1), incomplete, incomplete},
-       kPar7InvalidPoints},
-      {"three rows on one position",
-       {row("A", 116, 39, 1, 116, 39, 1), row("B", 116, 39, 5, 116.1, 39, 1),
-        row("C", 116, 39, 9, 116.2, 39, 1)},
-       kPar7InvalidPoints},
+      {"two points",
+       {point("A", 116, 39, 1, 116, 39, 1), point("B", 117, 40, 1, 117, 40, 1)},
+       Par7CalculationStatus::tooFewPoints},
+      {"four points, two complete",
+       {point("A", 116, 39, 1, 116, 39, 1), point("B", 117, 40, 1, 117, 40, 1), incomplete,
+        incomplete},
+       Par7CalculationStatus::tooFewPositions},
+      {"three points on one position",
+       {point("A", 116, 39, 1, 116, 39, 1), point("B", 116, 39, 5, 116.1, 39, 1),
+        point("C", 116, 39, 9, 116.2, 39, 1)},
+       Par7CalculationStatus::tooFewPositions},
       {"positions closer than 1e-9",
-       {row("A", 116, 39, 1, 116, 39, 1), row("B", 116 + 5e-10, 39, 5, 116.1, 39, 1),
-        row("C", 116, 39 - 5e-10, 9, 116.2, 39, 1)},
-       kPar7InvalidPoints},
+       {point("A", 116, 39, 1, 116, 39, 1), point("B", 116 + 5e-10, 39, 5, 116.1, 39, 1),
+        point("C", 116, 39 - 5e-10, 9, 116.2, 39, 1)},
+       Par7CalculationStatus::tooFewPositions},
   };
   const CQaGeoCvt wgs84;
   for (const Case& c : cases) {
-    std::vector<Par7PointRow> rows = c.rows;
     CQaPar7Cvt par7;
     par7.Set_Cvt_Par(1, 0, 0, 0, 0, 0, 0);
     CapturedDiagnostics diagnostics;
-    const Par7Calculation result = calculatePar7(rows, wgs84, wgs84, {true, true}, &par7);
-    EXPECT_NE(result.status, Par7Calculation::Status::solved) << c.name;
-    EXPECT_EQ(result.message, c.message) << c.name;
+    const Par7Calculation result = calculatePar7(c.points, wgs84, wgs84, {true, true}, &par7);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_TRUE(result.points.empty()) << c.name;
     EXPECT_EQ(parametersOf(par7).v[0], 1) << c.name;
     EXPECT_EQ(diagnostics.text(), "") << c.name;
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      EXPECT_EQ(rows[r].cells, c.rows[r].cells) << c.name << ", row " << r;
   }
-  EXPECT_EQ(std::string(kPar7TooFewPoints),
-            "Points less 3 ,Please append more points.\n点数少于3个点，无法解算，请继续加入点。");
-  EXPECT_EQ(std::string(kPar7InvalidPoints),
-            "[2]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算");
-}
-
-TEST(Par7Calculation, NonNumericCellsCountAsZero) {
-  std::vector<Par7PointRow> rows;
-  for (const auto& p : kLonLatH) rows.push_back(row("P", p[0], p[1], p[2], p[0], p[1], p[2]));
-  rows[3].cells[kColSrcZ] = "abc";
-  const CQaGeoCvt wgs84;
-  CQaPar7Cvt par7;
-  CapturedDiagnostics diagnostics;
-  ASSERT_EQ(calculatePar7(rows, wgs84, wgs84, {false, true}, &par7).status,
-            Par7Calculation::Status::solved);
-  EXPECT_NEAR(cell(rows[3], kColResZ), 0, 1e-3) << "plan only: height 0 on both sides";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,48 +9,48 @@
 #include "support/TempDir.h"
 
 using namespace qageocvt;
-using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
 namespace {
 
-std::vector<std::string> ids(const std::vector<Par7PointRow>& rows) {
+std::vector<std::string> ids(const Par7ControlPointFile& file) {
   std::vector<std::string> out;
-  for (const Par7PointRow& row : rows) out.push_back(row.cells[kColId]);
+  for (const Par7ControlPoint& p : file.points) out.push_back(p.id);
   return out;
 }
 
-std::optional<std::vector<Par7PointRow>> load(const TempDir& dir, const std::string& text) {
+std::optional<Par7ControlPointFile> load(const TempDir& dir, const std::string& text) {
   const std::string path = dir.file("points.txt");
   writeFile(path, text);
   return loadPar7ControlPoints(path);
 }
 
-TEST(Par7ControlPoints, PlainFileCellFormats) {
+TEST(Par7ControlPoints, PlainFileValues) {
   TempDir dir;
-  const auto rows = load(dir,
+  const auto file = load(dir,
                          "P1 500000 3300000 10 500100 3300050 12\n"
-                         "P2\t500200.5\t3300100.25\t11.5\t500300\t3300150\t13\n"
-                         "P3 1 2 3 4 5 6\n");
-  ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->size(), 3u);
-  // Expected texts: "%.10lf" for x and y, "%.6lf" for heights, residuals empty.
-  const Par7PointRow& first = (*rows)[0];
-  const char* expected[] = {"P1",
-                            "500000.0000000000",
-                            "3300000.0000000000",
-                            "10.000000",
-                            "500100.0000000000",
-                            "3300050.0000000000",
-                            "12.000000",
-                            "",
-                            "",
-                            ""};
-  for (std::size_t c = 0; c < kPar7ColumnCount; ++c)
-    EXPECT_EQ(first.cells[c], expected[c]) << "column " << c;
-  EXPECT_EQ((*rows)[1].cells[kColSrcY], "3300100.2500000000");
-  EXPECT_EQ((*rows)[1].cells[kColSrcZ], "11.500000");
+                         "P2\t500200.5\t3300100.25\t11.5\t500300\t3300150\t13\n");
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->points.size(), 2u);
+  struct Case {
+    const char* name;
+    double got, expected;  // the numbers as written in the file
+  };
+  const Par7ControlPoint& p1 = file->points[0];
+  const Par7ControlPoint& p2 = file->points[1];
+  const Case cases[] = {
+      {"P1 srcX", p1.source.x, 500000},
+      {"P1 srcY", p1.source.y, 3300000},
+      {"P1 srcZ", p1.source.z, 10},
+      {"P1 desX", p1.destination.x, 500100},
+      {"P1 desY", p1.destination.y, 3300050},
+      {"P1 desZ", p1.destination.z, 12},
+      {"P2 srcY (tabs)", p2.source.y, 3300100.25},
+      {"P2 srcZ", p2.source.z, 11.5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+  EXPECT_TRUE(p1.complete()) << "a point read from a file has all six values";
 }
 
 TEST(Par7ControlPoints, FileForms) {
@@ -79,9 +78,9 @@ TEST(Par7ControlPoints, FileForms) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    const auto rows = load(dir, c.text);
-    ASSERT_TRUE(rows) << c.name;
-    EXPECT_EQ(ids(*rows), c.ids) << c.name;
+    const auto file = load(dir, c.text);
+    ASSERT_TRUE(file) << c.name;
+    EXPECT_EQ(ids(*file), c.ids) << c.name;
   }
 }
 
@@ -94,33 +93,32 @@ TEST(Par7ControlPoints, UnusableFirstLinesLeaveTheListAsItIs) {
   EXPECT_FALSE(loadPar7ControlPoints(dir.path())) << "a folder";
 }
 
-TEST(Par7ControlPoints, LongLinesAreReadInPiecesOf255Characters) {
+TEST(Par7ControlPoints, LinesOver255CharactersAreSkippedAndReported) {
   TempDir dir;
-  // One 300-character line: its first 255 characters hold P1, the rest P2.
-  std::string first = "P1 1 2 3 4 5 6";
-  first.resize(255, ' ');
-  const std::string line = first + "P2 7 8 9 10 11 12\n";
-  const auto rows = load(dir, line + "P3 1 2 3 4 5 6\n");
-  ASSERT_TRUE(rows);
-  EXPECT_EQ(ids(*rows), (std::vector<std::string>{"P1", "P2", "P3"}));
-  EXPECT_EQ((*rows)[1].cells[kColDesZ], "12.000000");
+  // A point line padded to 256 characters: cutting it would keep "P1 1 2 3 4 5 6"
+  // or split a number, so the whole line is left out and named.
+  std::string padded = "P1 1 2 3 4 5 6";
+  padded.resize(256, ' ');
+  std::string tail(250, ' ');
+  tail += "P4 1 2 3 4 5 678";  // a number across the 255th character
+  const auto file = load(dir, "P0 1 2 3 4 5 6\n" + padded + "\n" + tail + "\nP3 7 8 9 10 11 12\n");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(ids(*file), (std::vector<std::string>{"P0", "P3"}));
+  EXPECT_EQ(file->overlongLines, (std::vector<long>{2, 3}));
 
-  // A point whose fields straddle the 255th character loses its tail: both pieces
-  // are skipped.
-  std::string straddle(250, ' ');
-  straddle += "P4 1 2 3 4 5 6\n";
-  const auto cut = load(dir, "P0 1 2 3 4 5 6\n" + straddle);
-  ASSERT_TRUE(cut);
-  EXPECT_EQ(ids(*cut), std::vector<std::string>{"P0"});
+  std::string exact = "P5 1 2 3 4 5 6";
+  exact.resize(255, ' ');
+  const auto fits = load(dir, exact + "\n");
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(ids(*fits), std::vector<std::string>{"P5"}) << "255 characters still fit";
 
-  // Very long garbage lines and a 100 kB single line are read without harm.
   const auto garbage = load(dir, "P0 1 2 3 4 5 6\n" + std::string(100000, 'x') + "\n");
   ASSERT_TRUE(garbage);
   EXPECT_EQ(ids(*garbage), std::vector<std::string>{"P0"});
 }
 
-// Random bytes, line ends and digits: every file either loads (rows of seven
-// cells whose numbers were formatted by the reader) or is refused.
+// Random bytes, line ends and digits: every file either loads (points with an
+// ID and six finite or non-finite numbers) or is refused, never a crash.
 TEST(Par7ControlPoints, RandomFilesLoadOrAreRefused) {
   TempDir dir;
   std::mt19937 random(2024);
@@ -130,54 +128,14 @@ TEST(Par7ControlPoints, RandomFilesLoadOrAreRefused) {
     for (char& c : text)
       c = random() % 4 == 0 ? static_cast<char>(random() % 256)
                             : alphabet[random() % alphabet.size()];
-    const auto rows = load(dir, text);
-    if (!rows) continue;
-    for (const Par7PointRow& row : *rows) {
-      EXPECT_FALSE(row.cells[kColId].empty()) << "round " << round;
-      for (std::size_t c = kColSrcX; c <= kColDesZ; ++c)
-        EXPECT_NE(row.cells[c].find('.'), std::string::npos)
-            << "round " << round << " cell " << row.cells[c];
-      EXPECT_TRUE(row.cells[kColResX].empty());
+    const auto file = load(dir, text);
+    if (!file) continue;
+    for (const Par7ControlPoint& p : file->points) {
+      EXPECT_FALSE(p.id.empty()) << "round " << round;
+      EXPECT_EQ(p.id.find_first_of(" \t\n"), std::string::npos) << "round " << round;
+      EXPECT_TRUE(p.complete()) << "round " << round;
     }
   }
-}
-
-TEST(Par7ControlPoints, SaveWritesPlainLinesAndLoadsBack) {
-  TempDir dir;
-  const auto rows = load(dir,
-                         "P1 500000 3300000 10 500100 3300050 12\n"
-                         "P2 500200 3300100 11 500300 3300150 13\n");
-  ASSERT_TRUE(rows);
-  std::vector<Par7PointRow> list = *rows;
-  list[0].cells[kColResX] = "0.001000000";  // residuals are not saved
-  Par7PointRow noSrcX = list[1];
-  noSrcX.cells[kColId] = "P3";
-  noSrcX.cells[kColSrcX] = "";
-  list.push_back(noSrcX);
-
-  const std::string path = dir.file("saved.txt");
-  ASSERT_EQ(savePar7ControlPoints(path, list), Par7SaveResult::written);
-  EXPECT_EQ(readFile(path),
-            "P1 \t500000.0000000000 \t3300000.0000000000 \t10.000000 \t500100.0000000000 \t"
-            "3300050.0000000000 \t12.000000 \t\n"
-            "P2 \t500200.0000000000 \t3300100.0000000000 \t11.000000 \t500300.0000000000 \t"
-            "3300150.0000000000 \t13.000000 \t\n");
-  const auto again = loadPar7ControlPoints(path);
-  ASSERT_TRUE(again);
-  ASSERT_EQ(again->size(), 2u);
-  for (std::size_t r = 0; r < 2; ++r)
-    for (std::size_t c = 0; c < kPar7ColumnCount; ++c)
-      EXPECT_EQ((*again)[r].cells[c], (*rows)[r].cells[c]) << "row " << r << " column " << c;
-}
-
-TEST(Par7ControlPoints, SaveOfAnEmptyListOrToABadPath) {
-  TempDir dir;
-  const std::string path = dir.file("none.txt");
-  EXPECT_EQ(savePar7ControlPoints(path, {}), Par7SaveResult::nothingToSave);
-  EXPECT_FALSE(std::ifstream(path).good());
-  Par7PointRow row;
-  row.cells = {"P1", "1", "2", "3", "4", "5", "6", "", "", ""};
-  EXPECT_EQ(savePar7ControlPoints(dir.file("no/folder/p.txt"), {row}), Par7SaveResult::failed);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/CapturedDiagnostics.h"
 
@@ -33,14 +33,11 @@ CQaGeoCvt utm50() {
   return cvt;
 }
 
-HeightPointRow row(const std::string& id, double x, double y, double z, double alt) {
-  char cells[4][64];
-  std::snprintf(cells[0], 64, "%.10f", x);
-  std::snprintf(cells[1], 64, "%.10f", y);
-  std::snprintf(cells[2], 64, "%.6f", z);
-  std::snprintf(cells[3], 64, "%.6f", alt);
-  return {id, cells[0], cells[1], cells[2], cells[3], "old"};
+HeightControlPoint row(const std::string& id, double x, double y, double z, double alt) {
+  return {id, x, y, z, alt};
 }
+
+using Points = std::vector<HeightControlPoint>;
 
 struct Grid {
   double lon0 = 0, lat0 = 0, dLon = 0, dLat = 0;
@@ -67,73 +64,69 @@ CQaAltCvt previousGrid() {
 }
 
 // Three points of a right triangle in degrees; corrections (GrdZ - AltZ) 1, 2, 6.
-HeightPointTable triangle() {
+Points triangle() {
   return {row("A", 116.0, 39.0, 101, 100), row("B", 116.1, 39.0, 102, 100),
           row("C", 116.0, 39.1, 106, 100)};
 }
 
 TEST(GridFromControlPoints, MessagesLeaveEverythingAsItWas) {
-  const HeightPointRow a = row("A", 116.0, 39.0, 101, 100), b = row("B", 116.1, 39.0, 102, 100),
-                       c = row("C", 116.0, 39.1, 106, 100);
-  HeightPointRow emptyX = c;
-  emptyX[kHeightGrdX].clear();
-  HeightPointRow nearA = row("A2", 116.0 + 5e-10, 39.0 - 5e-10, 101, 100);
-  HeightPointRow sameXAsA = row("D", 116.0, 39.2, 106, 100);
-  HeightPointRow onLine = row("E", 116.2, 39.2, 106, 100);
-  HeightPointRow onLine2 = row("F", 116.1, 39.1, 106, 100);
-  HeightPointRow sameXAsA2 = row("G", 116.0, 39.3, 106, 100);
+  const HeightControlPoint a = row("A", 116.0, 39.0, 101, 100), b = row("B", 116.1, 39.0, 102, 100),
+                           c = row("C", 116.0, 39.1, 106, 100);
+  HeightControlPoint emptyX = c;
+  emptyX.hasGrdX = false;
+  HeightControlPoint nearA = row("A2", 116.0 + 5e-10, 39.0 - 5e-10, 101, 100);
+  HeightControlPoint sameXAsA = row("D", 116.0, 39.2, 106, 100);
+  HeightControlPoint onLine = row("E", 116.2, 39.2, 106, 100);
+  HeightControlPoint onLine2 = row("F", 116.1, 39.1, 106, 100);
+  HeightControlPoint sameXAsA2 = row("G", 116.0, 39.3, 106, 100);
+  using S = GridBuildStatus;
   struct Case {
     const char* name;
-    HeightPointTable rows;
+    Points points;
     CQaGeoCvt cvt;
-    const char* message;
-    int badRow;
+    GridBuildStatus status;
+    std::size_t badPoint;
   };
   const Case cases[] = {
-      {"two rows", {a, b}, geodeticSystem(), kTooFewPointsMessage, -1},
-      {"two rows and one without GrdX",
-       {a, b, emptyX},
-       geodeticSystem(),
-       kTooFewPositionsMessage,
-       -1},
-      {"two at one position (1e-9)", {a, b, nearA}, geodeticSystem(), kTooFewPositionsMessage, -1},
-      {"all on one GrdX", {a, sameXAsA, sameXAsA2}, geodeticSystem(), kTooFewPositionsMessage, -1},
-      {"collinear", {a, onLine2, onLine}, geodeticSystem(), kTriangulationFailedMessage, -1},
+      {"two rows", {a, b}, geodeticSystem(), S::tooFewPoints, 0},
+      {"two rows and one without GrdX", {a, b, emptyX}, geodeticSystem(), S::tooFewPositions, 0},
+      {"two at one position (1e-9)", {a, b, nearA}, geodeticSystem(), S::tooFewPositions, 0},
+      {"all on one GrdX", {a, sameXAsA, sameXAsA2}, geodeticSystem(), S::tooFewPositions, 0},
+      {"collinear", {a, onLine2, onLine}, geodeticSystem(), S::triangulationFailed, 0},
       {"point the projection rejects",
        {row("A", 400000, 4400000, 1, 0), row("B", 450000, 4400000, 1, 0),
         row("far", 3500000, 4420000, 1, 0), row("C", 420000, 4450000, 1, 0)},
        utm50(),
-       kPointNotConvertibleMessage,
+       S::pointNotConvertible,
        2},
       {"correction not finite",
        {a, b, row("C", 116.0, 39.1, 106, INFINITY)},
        geodeticSystem(),
-       kPointNotConvertibleMessage,
+       S::pointNotConvertible,
        2},
   };
   for (const Case& c : cases) {
-    HeightPointTable rows = c.rows;
     CQaAltCvt grid = previousGrid();
-    const GridBuildResult result = buildGridFromControlPoints(rows, c.cvt, 0.01, 0.01, &grid);
-    EXPECT_STREQ(result.message, c.message) << c.name;
-    EXPECT_EQ(result.row, c.badRow) << c.name;
-    for (const HeightPointRow& r : rows) EXPECT_EQ(r[kHeightResZ], "old") << c.name;
+    const GridBuildResult result = buildGridFromControlPoints(c.points, c.cvt, 0.01, 0.01, &grid);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    if (c.status == S::pointNotConvertible) EXPECT_EQ(result.point, c.badPoint) << c.name;
+    EXPECT_TRUE(result.residuals.empty()) << c.name;
     Grid g = gridOf(grid);
     EXPECT_EQ(g.nLon, 2) << c.name;
     EXPECT_EQ(g.lon0, 100.0) << c.name;
-    if (c.message == kTriangulationFailedMessage) EXPECT_FALSE(result.detail.empty()) << c.name;
+    if (c.status == S::triangulationFailed) EXPECT_FALSE(result.detail.empty()) << c.name;
   }
 }
 
 TEST(GridFromControlPoints, ThreePointsGiveOneTriangleWithMarginsAndMarks) {
   CapturedDiagnostics diagnostics;
-  HeightPointTable rows = triangle();
+  const Points points = triangle();
   CQaAltCvt cvt;
   // 0.010005 degrees requested: cut to the 0.00001-degree step, the spacing is
   // 0.01, so the three points sit on nodes (up to the float origin of the grid).
   const GridBuildResult result =
-      buildGridFromControlPoints(rows, geodeticSystem(), 0.010005, 0.010005, &cvt);
-  ASSERT_EQ(result.message, nullptr) << result.detail;
+      buildGridFromControlPoints(points, geodeticSystem(), 0.010005, 0.010005, &cvt);
+  ASSERT_EQ(result.status, GridBuildStatus::built) << result.detail;
   EXPECT_NE(diagnostics.text().find("Output point sum: 3 \n"), std::string::npos);
   EXPECT_NE(diagnostics.text().find("Tin2Dem... demDx= "), std::string::npos);
 
@@ -165,8 +158,8 @@ TEST(GridFromControlPoints, ThreePointsGiveOneTriangleWithMarginsAndMarks) {
   const struct {
     double lon, lat;
     float correction;
-  } points[] = {{116.0, 39.0, 1}, {116.1, 39.0, 2}, {116.0, 39.1, 6}};
-  for (const auto& p : points) {
+  } marks[] = {{116.0, 39.0, 1}, {116.1, 39.0, 2}, {116.0, 39.1, 6}};
+  for (const auto& p : marks) {
     const int i = g.column(p.lon), j = g.row(p.lat);
     EXPECT_NEAR(g.at(i, j), p.correction, 1e-4) << p.lon << "," << p.lat;
     EXPECT_NEAR(g.at(i - 1, j - 1), p.correction, 1e-4)
@@ -175,31 +168,34 @@ TEST(GridFromControlPoints, ThreePointsGiveOneTriangleWithMarginsAndMarks) {
   EXPECT_NEAR(g.at(g.column(116.1) + 1, g.row(39.1) + 1), 3.0f, 1e-6)
       << "open node away from points";
 
-  // Residuals: six decimals; the points sit on nodes, so they are 0 up to the
-  // float precision of the grid's origin (about 1e-5 degree, 0.1 % of a cell).
-  const std::regex sixDecimals("-?[0-9]+\\.[0-9]{6}");
-  for (const HeightPointRow& r : rows) {
-    EXPECT_TRUE(std::regex_match(r[kHeightResZ], sixDecimals)) << r[kHeightResZ];
-    EXPECT_NEAR(std::atof(r[kHeightResZ].c_str()), 0.0, 1e-3) << r[kHeightId];
+  // Residuals: the points sit on nodes, so they are 0 up to the float precision
+  // of the grid's origin (about 1e-5 degree, 0.1 % of a cell).
+  ASSERT_EQ(result.residuals.size(), points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    ASSERT_TRUE(result.residuals[k]) << points[k].id;
+    EXPECT_NEAR(*result.residuals[k], 0.0, 1e-3) << points[k].id;
   }
 }
 
 TEST(GridFromControlPoints, RowsWithoutGrdXAreIgnored) {
-  HeightPointTable rows = triangle();
-  HeightPointRow ignored = row("X", 116.05, 39.05, 500, 0);
-  ignored[kHeightGrdX].clear();
-  rows.insert(rows.begin() + 1, ignored);
+  Points points = triangle();
+  HeightControlPoint ignored = row("X", 116.05, 39.05, 500, 0);
+  ignored.hasGrdX = false;
+  points.insert(points.begin() + 1, ignored);
   CQaAltCvt cvt;
-  ASSERT_EQ(buildGridFromControlPoints(rows, geodeticSystem(), 0.01, 0.01, &cvt).message, nullptr);
-  EXPECT_FLOAT_EQ(gridOf(cvt).at(0, 0), 3.0f) << "the mean leaves the row out";
-  EXPECT_EQ(rows[1][kHeightResZ], "old");
-  EXPECT_NE(rows[0][kHeightResZ], "old");
+  const GridBuildResult result =
+      buildGridFromControlPoints(points, geodeticSystem(), 0.01, 0.01, &cvt);
+  ASSERT_EQ(result.status, GridBuildStatus::built);
+  EXPECT_FLOAT_EQ(gridOf(cvt).at(0, 0), 3.0f) << "the mean leaves the point out";
+  ASSERT_EQ(result.residuals.size(), 4u);
+  EXPECT_FALSE(result.residuals[1]) << "no residual without GrdX";
+  EXPECT_TRUE(result.residuals[0]);
 }
 
 TEST(GridFromControlPoints, EqualSpacingsAreAveragedOthersComputedApart) {
   // A UTM block of 20 km x 10 km; spacings in metres turned into degrees.
   const CQaGeoCvt cvt = utm50();
-  HeightPointTable rows;
+  Points rows;
   double lonMin = 1e9, lonMax = -1e9, latMin = 1e9, latMax = -1e9;
   for (double e : {400000.0, 420000.0})
     for (double n : {4400000.0, 4410000.0}) {
@@ -216,18 +212,18 @@ TEST(GridFromControlPoints, EqualSpacingsAreAveragedOthersComputedApart) {
                lat100 = (latMax - latMin) / (10000.0 / 100);
   const double lat200 = (latMax - latMin) / (10000.0 / 200);
   {
-    HeightPointTable r = rows;
     CQaAltCvt grid;
-    ASSERT_EQ(buildGridFromControlPoints(r, cvt, 100, 100, &grid).message, nullptr);
+    ASSERT_EQ(buildGridFromControlPoints(rows, cvt, 100, 100, &grid).status,
+              GridBuildStatus::built);
     const Grid g = gridOf(grid);
     EXPECT_EQ(g.dLon, g.dLat);
     EXPECT_NEAR(g.dLon, (lon100 + lat100) / 2, 1.1e-5);
     EXPECT_NEAR(g.dLon / 1e-5, std::round(g.dLon / 1e-5), 1e-3);
   }
   {
-    HeightPointTable r = rows;
     CQaAltCvt grid;
-    ASSERT_EQ(buildGridFromControlPoints(r, cvt, 100, 200, &grid).message, nullptr);
+    ASSERT_EQ(buildGridFromControlPoints(rows, cvt, 100, 200, &grid).status,
+              GridBuildStatus::built);
     const Grid g = gridOf(grid);
     EXPECT_NEAR(g.dLon, lon100, 1.1e-5);
     EXPECT_NEAR(g.dLat, lat200, 1.1e-5);
@@ -244,7 +240,7 @@ TEST(GridFromControlPoints, PlanarCorrectionIsReproducedInsideTheHull) {
   auto plane = [&](double lon, double lat) {
     return -8.0 + 1.0 * (lon - lon0) - 0.8 * (lat - lat0);
   };
-  HeightPointTable rows;
+  Points rows;
   int id = 0;
   for (int a = 0; a <= 12; ++a)
     for (int b = 0; b <= 10; ++b) {
@@ -259,7 +255,7 @@ TEST(GridFromControlPoints, PlanarCorrectionIsReproducedInsideTheHull) {
     }
   CQaAltCvt grid;
   const GridBuildResult result = buildGridFromControlPoints(rows, cvt, 50, 50, &grid);
-  ASSERT_EQ(result.message, nullptr) << result.detail;
+  ASSERT_EQ(result.status, GridBuildStatus::built) << result.detail;
   const Grid g = gridOf(grid);
   ASSERT_NE(g.values, nullptr);
   int inside = 0;
@@ -277,8 +273,8 @@ TEST(GridFromControlPoints, PlanarCorrectionIsReproducedInsideTheHull) {
       ASSERT_LT(error, 1e-3) << "node " << i << "," << j << " at " << lon << "," << lat;
     }
   EXPECT_GT(inside, 100000);
-  for (const HeightPointRow& r : rows)
-    EXPECT_LT(std::fabs(std::atof(r[kHeightResZ].c_str())), 1e-3) << r[kHeightId];
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    EXPECT_LT(std::fabs(*result.residuals[k]), 1e-3) << rows[k].id;
   RecordProperty("worst_error_m", std::to_string(worst));
 }
 

@@ -9,7 +9,6 @@
 #include "support/TempDir.h"
 
 using namespace qageocvt;
-using test::readFile;
 using test::TempDir;
 using test::writeFile;
 
@@ -36,13 +35,15 @@ TEST(HeightPointFile, DefaultSpacingRule) {
       {0.00299, 5, 0.0001},     // 0.0000996 -> 0.00009 -> at least 0.0001
       {0, 0, 0.0001},           // one point
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(defaultGridSpacing(500, 500 + c.extentX, 3000, 3000 + c.extentY), c.want, 1e-12)
-        << c.extentX << " x " << c.extentY;
+  for (const Case& c : cases) {
+    PlaneExtent extent;
+    extent.add(500, 3000);
+    extent.add(500 + c.extentX, 3000 + c.extentY);
+    EXPECT_NEAR(defaultGridSpacing(extent), c.want, 1e-12) << c.extentX << " x " << c.extentY;
+  }
   // No points: the minima start above the maxima.
-  EXPECT_EQ(defaultGridSpacing(999999999999.0, -999999999999.0, 999999999999.0, -999999999999.0),
-            0.0001);
-  EXPECT_EQ(defaultGridSpacing(std::nan(""), 1, 0, 1), 0.0001);
+  EXPECT_EQ(defaultGridSpacing(PlaneExtent{}), 0.0001);
+  EXPECT_EQ(defaultGridSpacing(PlaneExtent{std::nan(""), 1, 0, 1}), 0.0001);
 }
 
 TEST(HeightPointFile, PlainFileOfTwoPoints) {
@@ -50,12 +51,16 @@ TEST(HeightPointFile, PlainFileOfTwoPoints) {
   const auto file = readText(dir, "p1 500000 3000000 45.5 40.25\np2 501000 3001000 46 41\n");
   ASSERT_TRUE(file);
   EXPECT_TRUE(file->recognised);
-  ASSERT_EQ(file->rows.size(), 2u);
-  const HeightPointRow want = {"p1",        "500000.0000000000", "3000000.0000000000",
-                               "45.500000", "40.250000",         ""};
-  EXPECT_EQ(file->rows[0], want);
-  EXPECT_EQ(file->rows[1][kHeightGrdX], "501000.0000000000");
-  EXPECT_EQ(file->spacing, 33.0);
+  ASSERT_EQ(file->points.size(), 2u);
+  const HeightControlPoint& p1 = file->points[0];
+  EXPECT_EQ(p1.id, "p1");
+  EXPECT_EQ(p1.grdX, 500000);
+  EXPECT_EQ(p1.grdY, 3000000);
+  EXPECT_EQ(p1.grdZ, 45.5);
+  EXPECT_EQ(p1.altZ, 40.25);
+  EXPECT_TRUE(p1.hasGrdX);
+  EXPECT_EQ(file->points[1].grdX, 501000);
+  EXPECT_EQ(file->spacing, 33.0) << "1000 / 30 cut to whole units";
 }
 
 TEST(HeightPointFile, FormsAndDamagedLines) {
@@ -66,6 +71,7 @@ TEST(HeightPointFile, FormsAndDamagedLines) {
     std::string text;
     bool recognised;
     std::vector<std::string> names;
+    std::vector<long> overlong;  // line numbers
   };
   const Case cases[] = {
       {"counted", "2\na 1 2 3 4\nb 5 6 7 8\n", true, {"a", "b"}},
@@ -79,11 +85,12 @@ TEST(HeightPointFile, FormsAndDamagedLines) {
       {"plain, bad line skipped", "a 1 2 3 4\nb 5 x 7 8\nc 1 2 3\nd 5 6 7 8\n", true, {"a", "d"}},
       {"first line text", "Control points of 2024\na 1 2 3 4\n", false, {}},
       {"empty file", "", false, {}},
-      {"long line skipped", "a 1 2 3 4\n" + longLine + "b 5 6 7 8\n", true, {"a", "b"}},
+      {"long line skipped", "a 1 2 3 4\n" + longLine + "b 5 6 7 8\n", true, {"a", "b"}, {2}},
       {"long line counts in counted form",
        "2\n" + longLine + "a 1 2 3 4\nb 5 6 7 8\n",
        true,
-       {"a"}},
+       {"a"},
+       {2}},
       {"long first line", longLine + "a 1 2 3 4\n", false, {}},
   };
   for (const Case& c : cases) {
@@ -91,8 +98,9 @@ TEST(HeightPointFile, FormsAndDamagedLines) {
     ASSERT_TRUE(file) << c.name;
     EXPECT_EQ(file->recognised, c.recognised) << c.name;
     std::vector<std::string> names;
-    for (const HeightPointRow& r : file->rows) names.push_back(r[kHeightId]);
+    for (const HeightControlPoint& p : file->points) names.push_back(p.id);
     EXPECT_EQ(names, c.names) << c.name;
+    EXPECT_EQ(file->overlongLines, c.overlong) << c.name;
   }
 }
 
@@ -101,7 +109,7 @@ TEST(HeightPointFile, UnrecognisedFileGivesTheSmallestSpacing) {
   const auto file = readText(dir, "GrdX GrdY GrdZ AltZ\n");
   ASSERT_TRUE(file);
   EXPECT_FALSE(file->recognised);
-  EXPECT_TRUE(file->rows.empty());
+  EXPECT_TRUE(file->points.empty());
   EXPECT_EQ(file->spacing, 0.0001);
   const auto close = readText(dir, "a 10 20 0 0\nb 10.003 20.003 0 0\n");
   EXPECT_EQ(close->spacing, 0.0001);
@@ -111,29 +119,6 @@ TEST(HeightPointFile, MissingFileIsNotRead) {
   TempDir dir;
   EXPECT_FALSE(readHeightPointFile(dir.file("absent.ctl").c_str()));
   EXPECT_FALSE(readHeightPointFile(nullptr));
-}
-
-TEST(HeightPointFile, SaveAndReload) {
-  TempDir dir;
-  HeightPointTable rows = {
-      {"p1", "500000.1234567891", "3000000.0000000000", "45.500000", "40.250000", "0.001000"},
-      {"noX", "", "3000000", "1", "2", ""},
-      {"p2", "501000.0000000000", "3001000.0000000000", "46.000000", "41.000000", "-0.002000"},
-  };
-  const std::string path = dir.file("saved.txt");
-  ASSERT_TRUE(writeHeightPointFile(path.c_str(), rows));
-  EXPECT_EQ(readFile(path),
-            "p1 \t500000.1234567891 \t3000000.0000000000 \t45.500000 \t40.250000 \t\n"
-            "p2 \t501000.0000000000 \t3001000.0000000000 \t46.000000 \t41.000000 \t\n");
-  const auto reloaded = readHeightPointFile(path.c_str());
-  ASSERT_TRUE(reloaded);
-  ASSERT_EQ(reloaded->rows.size(), 2u);
-  for (int column = kHeightId; column <= kHeightAltZ; ++column) {
-    EXPECT_EQ(reloaded->rows[0][column], rows[0][column]) << "column " << column;
-    EXPECT_EQ(reloaded->rows[1][column], rows[2][column]) << "column " << column;
-  }
-  EXPECT_EQ(reloaded->rows[0][kHeightResZ], "");
-  EXPECT_FALSE(writeHeightPointFile(dir.file("no/folder/x.txt").c_str(), rows));
 }
 
 }  // namespace

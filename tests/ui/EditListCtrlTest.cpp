@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "geocvt/AngleConversions.h"
 #include "platform/TickCount.h"
-#include "ui/AngleConversions.h"
 
 using qageocvt::ui::CEditListCtrl;
 

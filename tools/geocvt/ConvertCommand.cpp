@@ -5,11 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "Par7Command.h"
+#include "ParameterFiles.h"
 #include "PointLine.h"
 #include "Progress.h"
-#include "platform/FileIo.h"
-#include "platform/IniDocument.h"
 
 namespace geocvt {
 namespace {
@@ -31,54 +29,34 @@ int runConvert(const ConvertOptions& options) {
   CQaGeoCvt source, destination;
   std::string error;
   if (!loadCoordinateSystem(options.from, &source, &error) ||
-      !loadCoordinateSystem(options.to, &destination, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+      !loadCoordinateSystem(options.to, &destination, &error))
+    return fail(error);
 
   std::unique_ptr<FILE, int (*)(FILE*)> input(nullptr, &std::fclose);
   FILE* in = stdin;
   if (!options.input.empty()) {
     input.reset(std::fopen(options.input.c_str(), "rb"));
-    if (!input) {
-      std::fprintf(stderr, "geocvt: cannot read %s: %s\n", options.input.c_str(),
-                   std::strerror(errno));
-      return kUsageOrFileError;
-    }
+    if (!input) return fail("cannot read " + options.input + ": " + std::strerror(errno));
     in = input.get();
   }
   OutputFile out(options.output);
-  if (!out.open(&error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+  if (!out.open(&error)) return fail(error);
 
   CQaPar7Cvt par7;
-  if (!options.par7.empty() && !loadPar7(options.par7, &par7, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
-  ConversionChain chain =
-      options.par7.empty() ? ConversionChain(source, destination)
-                           : ConversionChain(source, destination, par7, options.par7Inverse);
+  if (!options.par7.empty() && !loadPar7(options.par7, &par7, &error)) return fail(error);
+  ConversionChain chain = options.par7.empty()
+                              ? ConversionChain(source, destination)
+                              : ConversionChain(source, destination, par7, options.par7Inverse);
   if (!options.geoid.empty()) {
     CQaAltCvt grid;
-    if (!loadHeightGrid(options.geoid, &grid, &error)) {
-      std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-      return kUsageOrFileError;
-    }
+    if (!loadHeightGrid(options.geoid, &grid, &error)) return fail(error);
     const HeightStep step =
         options.height == "local" ? HeightStep::toLocal : HeightStep::toEllipsoidal;
-    if (!chain.setHeightStep(grid, step)) {
-      std::fprintf(stderr, "geocvt: --geoid needs a destination with heights (not geocentric)\n");
-      return kUsageOrFileError;
-    }
+    if (!chain.setHeightStep(grid, step))
+      return fail("--geoid needs a destination with heights (not geocentric)");
   }
   const ConvertStats stats = convertPoints(chain, in, out, stderr);
-  if (!out.commit(&error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+  if (!out.commit(&error)) return fail(error);
   if (stats.failed > 0) {
     std::fprintf(stderr, "geocvt: %lld of %lld points failed\n",
                  static_cast<long long>(stats.failed),
@@ -89,38 +67,6 @@ int runConvert(const ConvertOptions& options) {
 }
 
 }  // namespace
-
-bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error) {
-  if (!qageocvt::pathExists(path.c_str())) {
-    *error = "coordinate-system file " + path + " does not exist";
-    return false;
-  }
-  const auto doc = qageocvt::IniDocument::read(path);
-  if (!doc || !doc->hasSection("GeoCvtInf") || !cvt->Load4File(path.c_str())) {
-    *error = "coordinate-system file " + path +
-             " is not a parameter file with a [GeoCvtInf] section (or its path is longer "
-             "than 255 characters)";
-    return false;
-  }
-  return true;
-}
-
-bool loadHeightGrid(const std::string& path, CQaAltCvt* grid, std::string* error) {
-  if (grid->Load4File(path.c_str()) != 1) {
-    *error = "cannot read height grid " + path +
-             " (missing, unreadable, or a path longer than 255 characters)";
-    return false;
-  }
-  double lon0, lat0, dLon, dLat;
-  int nLon, nLat;
-  float* values = nullptr;
-  grid->Get_Cvt_Par(&lon0, &lat0, &dLon, &dLat, &nLon, &nLat, &values);
-  if (values == nullptr) {
-    *error = "height grid " + path + " holds no complete grid";
-    return false;
-  }
-  return true;
-}
 
 ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& out, FILE* errors) {
   ConvertStats stats;

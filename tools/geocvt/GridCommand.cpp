@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ConvertCommand.h"
+#include "ExitCode.h"
 #include "GridPicture.h"
+#include "ParameterFiles.h"
+#include "geocvt/GeoConstants.h"
 #include "height/GridFromControlPoints.h"
 #include "height/GridInterpolation.h"
 #include "height/HeightPointFile.h"
@@ -97,80 +100,73 @@ bool parseSpacing(const std::string& text, double* dx, double* dy, std::string* 
   return true;
 }
 
-// The English half of one of the calculator's messages (they carry English and
-// Chinese, one line each).
-std::string englishHalf(const char* message) {
-  std::string text(message);
-  const std::size_t lineBreak = text.find('\n');
-  text = text.substr(0, lineBreak);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+// Why the computation built no grid.
+std::string refusal(const qageocvt::GridBuildResult& result,
+                    const std::vector<qageocvt::HeightControlPoint>& points,
+                    const std::string& crs) {
+  using qageocvt::GridBuildStatus;
+  switch (result.status) {
+    case GridBuildStatus::tooFewPoints:
+      return "Points less 3 ,Please append more points. (at least 3 are needed)";
+    case GridBuildStatus::pointNotConvertible:
+      return "[1]The GPC is invalidate. (point " + points[result.point].id +
+             " cannot be converted in " + crs + ")";
+    case GridBuildStatus::tooFewPositions:
+      return "[2]The GPC is invalidate. (the points need three distinct positions spanning an "
+             "area)";
+    case GridBuildStatus::triangulationFailed:
+      return "[3]The GPC is invalidate. (the points cannot be triangulated)\n" + result.detail;
+    case GridBuildStatus::built:
+      break;
+  }
+  return {};
+}
+
+void warnOverlong(const std::string& path, const std::vector<long>& lines) {
+  for (const long line : lines)
+    std::fprintf(stderr, "geocvt: %s line %ld: longer than 255 characters; skipped\n", path.c_str(),
+                 line);
 }
 
 int runBuild(const BuildOptions& options) {
   CQaGeoCvt cvt;
   std::string error;
-  if (!loadCoordinateSystem(options.crs, &cvt, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
-  auto file = qageocvt::readHeightPointFile(options.input.c_str());
-  if (!file) {
-    std::fprintf(stderr, "geocvt: cannot read %s\n", options.input.c_str());
-    return kUsageOrFileError;
-  }
-  if (!file->recognised) {
-    std::fprintf(stderr,
-                 "geocvt: %s is not a control-point file (its first line is neither a point "
-                 "\"ID GrdX GrdY GrdZ AltZ\" nor a point count)\n",
-                 options.input.c_str());
-    return kUsageOrFileError;
-  }
+  if (!loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
+  const auto file = qageocvt::readHeightPointFile(options.input.c_str());
+  if (!file) return fail("cannot read " + options.input);
+  if (!file->recognised)
+    return fail(options.input +
+                " is not a control-point file (its first line is neither a point "
+                "\"ID GrdX GrdY GrdZ AltZ\" nor a point count)");
+  warnOverlong(options.input, file->overlongLines);
   double disX = file->spacing, disY = file->spacing;
-  if (!options.spacing.empty() && !parseSpacing(options.spacing, &disX, &disY, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+  if (!options.spacing.empty() && !parseSpacing(options.spacing, &disX, &disY, &error))
+    return fail(error);
 
-  qageocvt::HeightPointTable& rows = file->rows;
+  const std::vector<qageocvt::HeightControlPoint>& points = file->points;
   CQaAltCvt grid;
   const qageocvt::GridBuildResult result =
-      qageocvt::buildGridFromControlPoints(rows, cvt, disX, disY, &grid);
-  if (result.message) {
-    std::fprintf(stderr, "geocvt: %s", englishHalf(result.message).c_str());
-    if (result.row >= 0)
-      std::fprintf(stderr, " (point %s cannot be converted in %s)",
-                   rows[static_cast<std::size_t>(result.row)][qageocvt::kHeightId].c_str(),
-                   options.crs.c_str());
-    else if (result.message == qageocvt::kTooFewPositionsMessage)
-      std::fprintf(stderr, " (the points need three distinct positions spanning an area)");
-    std::fprintf(stderr, "\n");
-    if (!result.detail.empty()) std::fprintf(stderr, "%s", result.detail.c_str());
-    return kUsageOrFileError;
-  }
+      qageocvt::buildGridFromControlPoints(points, cvt, disX, disY, &grid);
+  if (result.status != qageocvt::GridBuildStatus::built)
+    return fail(refusal(result, points, options.crs));
   const GridSummary summary = summarise(grid);
   if (summary.view.values.empty()) {
-    std::fprintf(stderr,
-                 "geocvt: the control points give no grid (a spacing of %g x %g is below "
-                 "0.00001 degree, or the grid would be too large)\n",
-                 disX, disY);
-    return kUsageOrFileError;
+    char spacing[64];
+    std::snprintf(spacing, sizeof spacing, "%g x %g", disX, disY);
+    return fail(std::string("the control points give no grid (a spacing of ") + spacing +
+                " is below 0.00001 degree, or the grid would be too large)");
   }
-  if (grid.Save2File(options.output.c_str()) != 1) {
-    std::fprintf(stderr, "geocvt: cannot write %s\n", options.output.c_str());
-    return kUsageOrFileError;
-  }
+  if (grid.Save2File(options.output.c_str()) != 1) return fail("cannot write " + options.output);
   std::printf("spacing requested: %g x %g (coordinate units)\n", disX, disY);
   printGeometry(summary);
   std::printf("residuals (grid correction minus point correction, m):\n");
   double sum = 0;
   int count = 0;
-  for (const qageocvt::HeightPointRow& row : rows) {
-    if (row[qageocvt::kHeightGrdX].empty()) continue;
-    std::printf("  %-16s %s\n", row[qageocvt::kHeightId].c_str(),
-                row[qageocvt::kHeightResZ].c_str());
-    const double r = std::atof(row[qageocvt::kHeightResZ].c_str());
-    sum += r * r;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const auto& residual = result.residuals[k];
+    if (!residual) continue;
+    std::printf("  %-16s %.6f\n", points[k].id.c_str(), *residual);
+    sum += *residual * *residual;
     ++count;
   }
   std::printf("RMS of %d residuals: %.6f m\n", count, count ? std::sqrt(sum / count) : 0.0);
@@ -178,17 +174,10 @@ int runBuild(const BuildOptions& options) {
   return kAllConverted;
 }
 
-// Loads the grid of a grid subcommand; an unreadable one is reported on stderr.
-bool loadGridReportingErrors(const std::string& path, CQaAltCvt* grid) {
-  std::string error;
-  if (loadHeightGrid(path, grid, &error)) return true;
-  std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-  return false;
-}
-
 int runInfo(const InfoOptions& options) {
   CQaAltCvt grid;
-  if (!loadGridReportingErrors(options.grid, &grid)) return kUsageOrFileError;
+  std::string error;
+  if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
   printGeometry(s);
   if (s.noValue < static_cast<long long>(s.view.values.size()))
@@ -199,36 +188,27 @@ int runInfo(const InfoOptions& options) {
 
 int runPlot(const PlotOptions& options) {
   CQaAltCvt grid;
-  if (!loadGridReportingErrors(options.grid, &grid)) return kUsageOrFileError;
+  std::string error;
+  if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
   GridPicture picture{s.view, {}, s.minValue, s.maxValue};
-  std::string error;
   if (!options.points.empty()) {
     CQaGeoCvt cvt;
-    if (!loadCoordinateSystem(options.crs, &cvt, &error)) {
-      std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-      return kUsageOrFileError;
-    }
+    if (!loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
     const auto file = qageocvt::readHeightPointFile(options.points.c_str());
-    if (!file || !file->recognised) {
-      std::fprintf(stderr, "geocvt: cannot read control points from %s\n", options.points.c_str());
-      return kUsageOrFileError;
-    }
-    for (const qageocvt::HeightPointRow& row : file->rows) {
+    if (!file || !file->recognised)
+      return fail("cannot read control points from " + options.points);
+    warnOverlong(options.points, file->overlongLines);
+    for (const qageocvt::HeightControlPoint& point : file->points) {
       double lon = 0, lat = 0, h = 0;
-      if (!cvt.Cvt_Prj2LBH(std::atof(row[qageocvt::kHeightGrdX].c_str()),
-                           std::atof(row[qageocvt::kHeightGrdY].c_str()), 0, &lon, &lat, &h)) {
-        std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n",
-                     row[qageocvt::kHeightId].c_str());
+      if (!cvt.Cvt_Prj2LBH(point.grdX, point.grdY, 0, &lon, &lat, &h)) {
+        std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n", point.id.c_str());
         continue;
       }
-      picture.points.push_back({lon * 57.29577951308232, lat * 57.29577951308232});
+      picture.points.push_back({lon * qageocvt::kRadToDeg, lat * qageocvt::kRadToDeg});
     }
   }
-  if (!writeGridPicture(picture, options.output, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
+  if (!writeGridPicture(picture, options.output, &error)) return fail(error);
   std::printf("colours: blue %.6f .. red %.6f; grey: no value; %zu control points\n", s.minValue,
               s.maxValue, picture.points.size());
   std::printf("written: %s\n", options.output.c_str());

@@ -7,16 +7,13 @@
 
 #include <qageocvt/QaDiagnostics.h>
 
-#include "ConvertCommand.h"
+#include "ExitCode.h"
+#include "ParameterFiles.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
-#include "platform/FileIo.h"
-#include "platform/IniDocument.h"
 
 namespace geocvt {
 namespace {
-
-using qageocvt::Par7PointRow;
 
 constexpr double kArcSecondsPerRadian = 206264.80624709636;
 constexpr double kPartsPerMillion = 1e6;
@@ -31,7 +28,9 @@ struct SolveOptions {
   bool verbose = false;
 };
 
-void toStandardError(const char* text, void*) { std::fputs(text, stderr); }
+void toStandardError(const char* text, void*) {
+  std::fputs(text, stderr);
+}
 void discard(const char*, void*) {}
 
 // Sends the library's listings to standard error for the life of the object, or
@@ -59,32 +58,34 @@ void printParameters(const CQaPar7Cvt& par7) {
   std::printf("  Scale = %17.9e     = %12.6f ppm\n", scale, scale * kPartsPerMillion);
 }
 
-const char* rowStatus(const qageocvt::Par7Calculation& result, std::size_t row) {
-  for (std::size_t j = 0; j < result.controlRows.size(); ++j)
-    if (result.controlRows[j] == row) return result.rejected[j] ? "dropped" : "used";
+const char* useName(qageocvt::Par7PointUse use) {
+  switch (use) {
+    case qageocvt::Par7PointUse::used:
+      return "used";
+    case qageocvt::Par7PointUse::dropped:
+      return "dropped";
+    case qageocvt::Par7PointUse::incomplete:
+      break;
+  }
   return "incomplete";
 }
 
-void printResiduals(const std::vector<Par7PointRow>& rows,
+void printResiduals(const std::vector<qageocvt::Par7ControlPoint>& points,
                     const qageocvt::Par7Calculation& result) {
-  using qageocvt::kColId;
-  using qageocvt::kColResX;
-  using qageocvt::kColResY;
-  using qageocvt::kColResZ;
   std::printf("\nResiduals (computed - given, destination units):\n");
   std::printf("  %-12s %16s %16s %16s  %s\n", "ID", "resX", "resY", "resZ", "point");
   double sum[3] = {};
   int used = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const Par7PointRow& row = rows[r];
-    if (row.cells[kColResX].empty()) continue;
-    const char* status = rowStatus(result, r);
-    std::printf("  %-12s %16s %16s %16s  %s\n", row.cells[kColId].c_str(),
-                row.cells[kColResX].c_str(), row.cells[kColResY].c_str(),
-                row.cells[kColResZ].c_str(), status);
-    if (std::string_view(status) != "used") continue;
-    const double res[3] = {row.number(kColResX), row.number(kColResY), row.number(kColResZ)};
-    for (int i = 0; i < 3; ++i) sum[i] += res[i] * res[i];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const qageocvt::Par7PointResult& point = result.points[i];
+    if (!point.residual) continue;
+    const tagDPT3D& r = *point.residual;
+    std::printf("  %-12s %16.9f %16.9f %16.9f  %s\n", points[i].id.c_str(), r.x, r.y, r.z,
+                useName(point.use));
+    if (point.use != qageocvt::Par7PointUse::used) continue;
+    sum[0] += r.x * r.x;
+    sum[1] += r.y * r.y;
+    sum[2] += r.z * r.z;
     ++used;
   }
   if (used > 0)
@@ -92,67 +93,47 @@ void printResiduals(const std::vector<Par7PointRow>& rows,
                 std::sqrt(sum[0] / used), std::sqrt(sum[1] / used), std::sqrt(sum[2] / used));
 }
 
+// What the calculation says when it does not solve.
+const char* refusal(qageocvt::Par7CalculationStatus status) {
+  return status == qageocvt::Par7CalculationStatus::tooFewPoints
+             ? "Points less 3 ,Please append more points. (at least 3 are needed)"
+             : "[2]The GPC is invalidate. (the complete points need at least 3 distinct "
+               "source positions)";
+}
+
 int runSolve(const SolveOptions& options) {
   CQaGeoCvt source, destination;
   std::string error;
   if (!loadCoordinateSystem(options.source, &source, &error) ||
-      !loadCoordinateSystem(options.destination, &destination, &error)) {
-    std::fprintf(stderr, "geocvt: %s\n", error.c_str());
-    return kUsageOrFileError;
-  }
-  auto rows = qageocvt::loadPar7ControlPoints(options.points);
-  if (!rows) {
-    std::fprintf(stderr,
-                 "geocvt: cannot read control points from %s: the file is missing or "
-                 "unreadable, or its first line is neither a point line (ID srcX srcY srcZ "
-                 "desX desY desZ) nor a count of point lines\n",
-                 options.points.c_str());
-    return kUsageOrFileError;
-  }
+      !loadCoordinateSystem(options.destination, &destination, &error))
+    return fail(error);
+  const auto file = qageocvt::loadPar7ControlPoints(options.points);
+  if (!file)
+    return fail("cannot read control points from " + options.points +
+                ": the file is missing or unreadable, or its first line is neither a point "
+                "line (ID srcX srcY srcZ desX desY desZ) nor a count of point lines");
+  for (const long line : file->overlongLines)
+    std::fprintf(stderr, "geocvt: %s line %ld: longer than 255 characters; skipped\n",
+                 options.points.c_str(), line);
 
   CQaPar7Cvt par7;
   qageocvt::Par7Calculation result;
   {
     const ListingRedirect listing(options.verbose);
-    result = qageocvt::calculatePar7(*rows, source, destination, {options.detect, options.planOnly},
-                                     &par7);
+    result = qageocvt::calculatePar7(file->points, source, destination,
+                                     {options.detect, options.planOnly}, &par7);
   }
-  if (result.status != qageocvt::Par7Calculation::Status::solved) {
-    std::fprintf(stderr, "geocvt: cannot solve the seven parameters from %s (%zu rows):\n%s\n",
-                 options.points.c_str(), rows->size(), result.message.c_str());
-    return kUsageOrFileError;
-  }
+  if (result.status != qageocvt::Par7CalculationStatus::solved)
+    return fail("cannot solve the seven parameters from " + options.points + " (" +
+                std::to_string(file->points.size()) + " points): " + refusal(result.status));
   printParameters(par7);
-  printResiduals(*rows, result);
-  if (!options.output.empty() && !par7.Save2File(options.output.c_str())) {
-    std::fprintf(stderr, "geocvt: cannot write the parameters into %s\n", options.output.c_str());
-    return kUsageOrFileError;
-  }
+  printResiduals(file->points, result);
+  if (!options.output.empty() && !par7.Save2File(options.output.c_str()))
+    return fail("cannot write the parameters into " + options.output);
   return kAllConverted;
 }
 
 }  // namespace
-
-bool loadPar7(const std::string& path, CQaPar7Cvt* par7, std::string* error) {
-  const char* name = path.c_str();
-  if (!qageocvt::pathExists(name)) {
-    *error = "seven-parameter file " + path + " does not exist";
-    return false;
-  }
-  if (qageocvt::firstNonBlankIs(name, '[')) {
-    const auto doc = qageocvt::IniDocument::read(path);
-    if (!doc || !doc->hasSection("Param7Inf")) {
-      *error = "seven-parameter file " + path + " has no [Param7Inf] section";
-      return false;
-    }
-  }
-  if (!par7->Load4File(name)) {
-    *error = "seven-parameter file " + path +
-             " cannot be read (unreadable, over 16 MiB, or a binary file shorter than 192 bytes)";
-    return false;
-  }
-  return true;
-}
 
 void addPar7Command(CLI::App& app, int* exitCode) {
   CLI::App* par7 = app.add_subcommand("par7", "Seven-parameter datum transformation.");

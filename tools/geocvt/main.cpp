@@ -2,8 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include "ConvertCommand.h"
-#include "Par7Command.h"
+#include "ExitCode.h"
 #include "GridCommand.h"
+#include "Par7Command.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"geocvt: geodetic coordinate conversion on point files"};

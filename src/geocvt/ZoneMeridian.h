@@ -15,7 +15,11 @@
 
 #include <optional>
 
-namespace qageocvt::ui {
+namespace qageocvt {
+
+// The central meridian of 6-degree zone `zone` numbered eastward from Greenwich
+// (zone 1 centred on 3 degrees), not brought back into -180 .. 180.
+constexpr double sixDegreeZoneMeridian(double zone) { return 6 * zone - 3; }
 
 enum class ZoneWidth { threeDegree, sixDegree };
 
@@ -31,4 +35,4 @@ std::optional<double> zoneMeridianFromLongitude(int projectionKind, ZoneWidth wi
 // packed d.mmss read by DMSToDegree.
 double longitudeInDegrees(double typed, LongitudeUnit unit);
 
-}  // namespace qageocvt::ui
+}  // namespace qageocvt

@@ -1,4 +1,4 @@
-#include "ui/ZoneMeridian.h"
+#include "geocvt/ZoneMeridian.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,7 @@
 
 #include "geocvt/GeoConstants.h"
 
-using namespace qageocvt::ui;
-using qageocvt::kProjGaussKruger;
-using qageocvt::kProjLambert;
-using qageocvt::kProjTransverseMercator;
-using qageocvt::kProjUtm;
+using namespace qageocvt;
 
 namespace {
 

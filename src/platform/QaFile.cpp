@@ -1,4 +1,4 @@
-#include "height/QaFile.h"
+#include "platform/QaFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,5 +1,5 @@
 // CQaFile: open modes, locking, reading, writing and seeking.
-#include "height/QaFile.h"
+#include "platform/QaFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/AngleConversions.h"
+#include "geocvt/AngleConversions.h"
 
 #include <gtest/gtest.h>
 

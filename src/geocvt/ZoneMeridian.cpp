@@ -1,9 +1,9 @@
-#include "ui/ZoneMeridian.h"
+#include "geocvt/ZoneMeridian.h"
 
 #include "geocvt/GeoConstants.h"
-#include "ui/AngleConversions.h"
+#include "geocvt/AngleConversions.h"
 
-namespace qageocvt::ui {
+namespace qageocvt {
 namespace {
 
 constexpr double kHalfTurn = 180;
@@ -24,10 +24,10 @@ double zoneMeridianFromNumber(int projectionKind, ZoneWidth width, int zone) {
   if (projectionKind == kProjUtm) {
     const double band =
         zone > kUtmZonesPerHemisphere ? n - kUtmZonesPerHemisphere : n + kUtmZonesPerHemisphere;
-    return wrapOnce(6 * band - 3);
+    return wrapOnce(sixDegreeZoneMeridian(band));
   }
   if (projectionKind == kProjGaussKruger)
-    return wrapOnce(width == ZoneWidth::sixDegree ? 6 * n - 3 : 3 * n);
+    return wrapOnce(width == ZoneWidth::sixDegree ? sixDegreeZoneMeridian(n) : 3 * n);
   return 0;
 }
 
@@ -65,4 +65,4 @@ double longitudeInDegrees(double typed, LongitudeUnit unit) {
   return typed;
 }
 
-}  // namespace qageocvt::ui
+}  // namespace qageocvt

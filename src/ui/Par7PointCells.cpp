@@ -1,0 +1,89 @@
+#include "ui/Par7PointCells.h"
+
+#include <cstdlib>
+
+#include "platform/ControlPointLines.h"
+#include "platform/WinFormat.h"
+
+namespace qageocvt {
+namespace {
+
+constexpr const char* kCoordinateFormat = "%.10lf";
+constexpr const char* kHeightFormat = "%.6lf";
+constexpr const char* kResidualFormat = "%.9lf";
+
+constexpr char kTooFewPoints[] =
+    "Points less 3 ,Please append more points.\n点数少于3个点，无法解算，请继续加入点。";
+constexpr char kTooFewPositions[] =
+    "[2]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算";
+
+}  // namespace
+
+std::vector<Par7PointRow> par7Rows(std::span<const Par7ControlPoint> points) {
+  std::vector<Par7PointRow> rows;
+  rows.reserve(points.size());
+  for (const Par7ControlPoint& p : points) {
+    Par7PointRow row;
+    row.cells[kColId] = p.id;
+    row.cells[kColSrcX] = formatWin(kCoordinateFormat, p.source.x);
+    row.cells[kColSrcY] = formatWin(kCoordinateFormat, p.source.y);
+    row.cells[kColSrcZ] = formatWin(kHeightFormat, p.source.z);
+    row.cells[kColDesX] = formatWin(kCoordinateFormat, p.destination.x);
+    row.cells[kColDesY] = formatWin(kCoordinateFormat, p.destination.y);
+    row.cells[kColDesZ] = formatWin(kHeightFormat, p.destination.z);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<Par7ControlPoint> par7Points(const std::vector<Par7PointRow>& rows) {
+  std::vector<Par7ControlPoint> points;
+  points.reserve(rows.size());
+  for (const Par7PointRow& row : rows) {
+    Par7ControlPoint p;
+    p.id = row.cells[kColId];
+    double* values[] = {&p.source.x,      &p.source.y,      &p.source.z,
+                        &p.destination.x, &p.destination.y, &p.destination.z};
+    for (std::size_t v = 0; v < kPar7ValueCount; ++v) {
+      const std::string& cell = row.cells[kColSrcX + v];
+      *values[v] = std::atof(cell.c_str());
+      p.given[v] = !cell.empty();
+    }
+    points.push_back(std::move(p));
+  }
+  return points;
+}
+
+void writePar7Residuals(const Par7Calculation& calculation, std::vector<Par7PointRow>& rows) {
+  for (std::size_t r = 0; r < rows.size() && r < calculation.points.size(); ++r) {
+    const auto& residual = calculation.points[r].residual;
+    if (!residual) continue;
+    rows[r].cells[kColResX] = formatWin(kResidualFormat, residual->x);
+    rows[r].cells[kColResY] = formatWin(kResidualFormat, residual->y);
+    rows[r].cells[kColResZ] = formatWin(kResidualFormat, residual->z);
+  }
+}
+
+const char* par7CalculationMessage(Par7CalculationStatus status) {
+  switch (status) {
+    case Par7CalculationStatus::tooFewPoints:
+      return kTooFewPoints;
+    case Par7CalculationStatus::tooFewPositions:
+      return kTooFewPositions;
+    case Par7CalculationStatus::solved:
+      break;
+  }
+  return nullptr;
+}
+
+Par7SaveResult savePar7Rows(const std::string& path, const std::vector<Par7PointRow>& rows) {
+  if (rows.empty()) return Par7SaveResult::nothingToSave;
+  std::vector<std::vector<std::string>> lines;
+  for (const Par7PointRow& row : rows)
+    if (!row.cells[kColSrcX].empty())
+      lines.emplace_back(row.cells.begin() + kColId, row.cells.begin() + kColDesZ + 1);
+  return writeControlPointLines(path.c_str(), lines) ? Par7SaveResult::written
+                                                     : Par7SaveResult::failed;
+}
+
+}  // namespace qageocvt

@@ -1,0 +1,24 @@
+// Loading the parameter files that geocvt's commands name: coordinate systems
+// (.gcd), seven parameters and height grids. Each loader refuses what the
+// library would quietly take as defaults, and explains a refusal in *error.
+#pragma once
+
+#include <string>
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaPar7Cvt.h>
+
+namespace geocvt {
+
+// A file with a [GeoCvtInf] section.
+bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error);
+
+// The [Param7Inf] section (or the older binary layout). A text file without the
+// section is refused rather than read as the identity.
+bool loadPar7(const std::string& path, CQaPar7Cvt* par7, std::string* error);
+
+// A GeoID file that holds a grid.
+bool loadHeightGrid(const std::string& path, CQaAltCvt* grid, std::string* error);
+
+}  // namespace geocvt
