@@ -13,7 +13,7 @@ constexpr std::size_t kMinRows = 3;
 constexpr std::size_t kMinDistinctPositions = 3;
 // Two source positions closer than this in both x and y (the list's units) are one.
 constexpr double kSamePosition = 1e-9;
-constexpr const char* kResidualFormat = "%.9lf";
+constexpr int kResidualDecimals = 9;
 
 struct Position {
   double x, y;
@@ -66,9 +66,9 @@ void writeResiduals(std::vector<Par7PointRow>& rows, const CQaGeoCvt& source,
     double L = 0, B = 0, H = 0, x = 0, y = 0, h = 0;
     destination.Cvt_CXYZ2LBH(lc.x, lc.y, lc.z, &L, &B, &H);
     destination.Cvt_LBH2Prj(L, B, H, &x, &y, &h);
-    row.cells[kColResX] = formatWin(kResidualFormat, x - row.number(kColDesX));
-    row.cells[kColResY] = formatWin(kResidualFormat, y - row.number(kColDesY));
-    row.cells[kColResZ] = formatWin(kResidualFormat, h - (planOnly ? z : row.number(kColDesZ)));
+    row.cells[kColResX] = formatFixed(x - row.number(kColDesX), kResidualDecimals);
+    row.cells[kColResY] = formatFixed(y - row.number(kColDesY), kResidualDecimals);
+    row.cells[kColResZ] = formatFixed(h - (planOnly ? z : row.number(kColDesZ)), kResidualDecimals);
   }
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 // Room of the line buffer: at most 255 characters of a line at a time.
 constexpr int kLineBuffer = 256;
-constexpr const char* kCoordinateFormat = "%.10lf";
-constexpr const char* kHeightFormat = "%.6lf";
+constexpr int kCoordinateDecimals = 10;
+constexpr int kHeightDecimals = 6;
 // Every saved field is followed by this, the last one included ("%s \t").
 constexpr const char* kFieldEnd = " \t";
 
@@ -74,9 +74,9 @@ std::optional<Par7PointRow> pointRow(const char* line) {
   if (!scan.word(&row.cells[kColId])) return std::nullopt;
   for (double& value : v)
     if (!scan.real(&value)) return std::nullopt;
-  const char* formats[6] = {kCoordinateFormat, kCoordinateFormat, kHeightFormat,
-                            kCoordinateFormat, kCoordinateFormat, kHeightFormat};
-  for (std::size_t i = 0; i < 6; ++i) row.cells[kColSrcX + i] = formatWin(formats[i], v[i]);
+  const int decimals[6] = {kCoordinateDecimals, kCoordinateDecimals, kHeightDecimals,
+                           kCoordinateDecimals, kCoordinateDecimals, kHeightDecimals};
+  for (std::size_t i = 0; i < 6; ++i) row.cells[kColSrcX + i] = formatFixed(v[i], decimals[i]);
   return row;
 }
 

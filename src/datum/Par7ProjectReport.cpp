@@ -2,6 +2,7 @@
 
 #include "datum/Par7Solver.h"
 #include "platform/Diagnostics.h"
+#include "platform/WinFormat.h"
 
 namespace qageocvt {
 
@@ -18,9 +19,12 @@ void printProjectCvtByPar7(std::span<const tagDPT3D> fitted, std::span<const tag
   for (std::size_t i = 0; i < fitted.size(); ++i) {
     const tagDPT3D& f = fitted[i];
     const tagDPT3D& s = observed[i];
-    diag::printf("dx=%lf  \t", s.x - (u[0] + u[3] * f.x - u[5] * f.z + u[6] * f.y));
-    diag::printf("dy=%lf  \t", s.y - (u[1] + u[3] * f.y + u[4] * f.z - u[6] * f.x));
-    diag::printf("dz=%lf  \t", s.z - (u[2] + u[3] * f.z - u[4] * f.y + u[5] * f.x));
+    diag::write("dx=" + formatFixed(s.x - (u[0] + u[3] * f.x - u[5] * f.z + u[6] * f.y), 6) +
+                "  \t");
+    diag::write("dy=" + formatFixed(s.y - (u[1] + u[3] * f.y + u[4] * f.z - u[6] * f.x), 6) +
+                "  \t");
+    diag::write("dz=" + formatFixed(s.z - (u[2] + u[3] * f.z - u[4] * f.y + u[5] * f.x), 6) +
+                "  \t");
     diag::write("\n");
   }
 }

@@ -153,7 +153,7 @@ void writeResiduals(HeightPointTable& rows, const CQaGeoCvt& cvt, const CQaAltCv
     double lon = 0, lat = 0, h = 0;
     cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
     const double n = grid.Get_Alt2Geo(lon, lat);
-    row[kHeightResZ] = formatWin("%.6lf", p.altZ - (h - n));
+    row[kHeightResZ] = formatFixed(p.altZ - (h - n), 6);
   }
 }
 
@@ -183,7 +183,7 @@ GridBuildResult buildGridFromControlPoints(HeightPointTable& rows, const CQaGeoC
     points[k] += xmin;
     points[k + 1] += ymin;
   }
-  diag::printf("Output point sum: %d \n", static_cast<int>(count));
+  diag::write("Output point sum: " + std::to_string(count) + " \n");
 
   for (float& v : points) v /= static_cast<float>(kMicro);
   DemGrid dem;

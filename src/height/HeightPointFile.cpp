@@ -77,8 +77,8 @@ std::optional<HeightPointFile> readHeightPointFile(const char* path) {
   HeightPointFile result;
   double minX = kNoMinimum, maxX = -kNoMinimum, minY = kNoMinimum, maxY = -kNoMinimum;
   auto take = [&](const PointFields& p) {
-    result.rows.push_back({p.name, formatWin("%.10lf", p.x), formatWin("%.10lf", p.y),
-                           formatWin("%.6lf", p.z), formatWin("%.6lf", p.alt), std::string()});
+    result.rows.push_back({p.name, formatFixed(p.x, 10), formatFixed(p.y, 10), formatFixed(p.z, 6),
+                           formatFixed(p.alt, 6), std::string()});
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);

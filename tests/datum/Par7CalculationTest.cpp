@@ -25,7 +25,7 @@ Par7PointRow row(const std::string& id, double sx, double sy, double sz, double 
   Par7PointRow r;
   const double v[6] = {sx, sy, sz, dx, dy, dz};
   r.cells[kColId] = id;
-  for (std::size_t i = 0; i < 6; ++i) r.cells[kColSrcX + i] = formatWin("%.10lf", v[i]);
+  for (std::size_t i = 0; i < 6; ++i) r.cells[kColSrcX + i] = formatFixed(v[i], 10);
   return r;
 }
 
@@ -106,7 +106,7 @@ TEST_F(Beijing54ToWgs84Utm, RecoversTheParametersAndTheirDirection) {
 }
 
 TEST_F(Beijing54ToWgs84Utm, DetectionDropsAHundredMetreErrorInSourceX) {
-  rows[6].cells[kColSrcX] = formatWin("%.10lf", cell(rows[6], kColSrcX) + 100);
+  rows[6].cells[kColSrcX] = formatFixed(cell(rows[6], kColSrcX) + 100, 10);
   std::vector<Par7PointRow> undetected = rows;
 
   CQaPar7Cvt par7;

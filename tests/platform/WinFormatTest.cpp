@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-using qageocvt::formatWin;
+using qageocvt::formatExponent;
+using qageocvt::formatFixed;
+using qageocvt::formatGeneral;
 
 namespace {
 
@@ -27,22 +29,22 @@ struct NumberColumn {
 };
 const NumberColumn kNumberColumns[] = {
     // Lambert standard parallels in coordinate-system files.
-    {"%.3lf", [](double v) { return formatWin("%.3lf", v); }},
+    {"%.3lf", [](double v) { return formatFixed(v, 3); }},
     // Coordinate-system files, control-point heights, height residuals, the
     // calculator's information lines and the diagnostic listings (%lf, %f).
-    {"%.6lf", [](double v) { return formatWin("%.6lf", v); }},
+    {"%.6lf", [](double v) { return formatFixed(v, 6); }},
     // Seven-parameter residuals, the dialog profile's angles.
-    {"%.9lf", [](double v) { return formatWin("%.9lf", v); }},
+    {"%.9lf", [](double v) { return formatFixed(v, 9); }},
     // Control-point plane coordinates.
-    {"%.10lf", [](double v) { return formatWin("%.10lf", v); }},
+    {"%.10lf", [](double v) { return formatFixed(v, 10); }},
     // Scale factor and Lambert flattening in coordinate-system files.
-    {"%.15lf", [](double v) { return formatWin("%.15lf", v); }},
+    {"%.15lf", [](double v) { return formatFixed(v, 15); }},
     // Rotations and scale in the calculator's information line.
-    {"%.9e", [](double v) { return formatWin("%.9e", v); }},
+    {"%.9e", [](double v) { return formatExponent(v, 9); }},
     // Seven-parameter files.
-    {"%.15e", [](double v) { return formatWin("%.15e", v); }},
+    {"%.15e", [](double v) { return formatExponent(v, 15); }},
     // Dialog number fields.
-    {"%.15g", [](double v) { return formatWin("%.15g", v); }},
+    {"%.15g", [](double v) { return formatGeneral(v, 15); }},
 };
 constexpr std::size_t kColumnCount = std::size(kNumberColumns);
 
@@ -206,6 +208,7 @@ TEST(WinFormat, EveryFormatKeepsItsOutput) {
   }
 }
 
+// The files' integer keys are written with std::to_string.
 TEST(WinFormat, IntegersKeepTheirOutput) {
   struct Case {
     int value;
@@ -213,32 +216,25 @@ TEST(WinFormat, IntegersKeepTheirOutput) {
   };
   const Case cases[] = {
       {0, "0"}, {-1, "-1"}, {4, "4"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
-  for (const Case& c : cases)
-    EXPECT_EQ(formatWin("%d", c.value), c.expected) << "value " << c.value;
+  for (const Case& c : cases) EXPECT_EQ(std::to_string(c.value), c.expected) << "value " << c.value;
 }
 
 }  // namespace
 
 TEST(WinFormat, ExponentsHaveThreeDigits) {
-  EXPECT_EQ(formatWin("%.15e", 100.0), "1.000000000000000e+002");
-  EXPECT_EQ(formatWin("%.15e", 7e-6), "7.000000000000000e-006");
-  EXPECT_EQ(formatWin("%e", 1e200), "1.000000e+200");
-  EXPECT_EQ(formatWin("%E", -2.5e-7), "-2.500000E-007");
-  EXPECT_EQ(formatWin("%g", 1e-20), "1e-020");
-  EXPECT_EQ(formatWin("%g", 12.5), "12.5");
+  EXPECT_EQ(formatExponent(100.0, 15), "1.000000000000000e+002");
+  EXPECT_EQ(formatExponent(7e-6, 15), "7.000000000000000e-006");
+  EXPECT_EQ(formatExponent(1e200, 6), "1.000000e+200");
+  EXPECT_EQ(formatExponent(-2.5e-7, 6), "-2.500000e-007");
+  EXPECT_EQ(formatExponent(1e5, 0), "1e+005");
+  EXPECT_EQ(formatGeneral(1e-20, 6), "1e-020");
+  EXPECT_EQ(formatGeneral(12.5, 6), "12.5");
 }
 
-TEST(WinFormat, WidthsKeepTheirSize) {
-  EXPECT_EQ(formatWin("[%12.3e]", 1.5), "[  1.500e+000]");
-  EXPECT_EQ(formatWin("[%-12.3e]", 1.5), "[1.500e+000  ]");
-  EXPECT_EQ(formatWin("[%012.3e]", -1.5), "[-01.500e+000]");
-  EXPECT_EQ(formatWin("[%9.3e]", 1.5), "[1.500e+000]");
-}
-
-TEST(WinFormat, OtherConversionsPassThrough) {
-  EXPECT_EQ(formatWin("x=%d %s %.3lf %5.1f%% %ld %c", 42, "ab", 25.5, 3.25, 123456789012L, 'z'),
-            "x=42 ab 25.500   3.2% 123456789012 z");
-  EXPECT_EQ(formatWin("%*.*f|", 8, 2, 3.14159), "    3.14|");
-  const std::string longText(2000, 'q');
-  EXPECT_EQ(formatWin("<%s>", longText.c_str()), "<" + longText + ">");
+TEST(WinFormat, NoDecimals) {
+  // printf "%.0f" and "%.0e": no point; ties half to even.
+  EXPECT_EQ(formatFixed(2.5, 0), "2");
+  EXPECT_EQ(formatFixed(3.5, 0), "4");
+  EXPECT_EQ(formatFixed(-0.4, 0), "-0");
+  EXPECT_EQ(formatExponent(25, 0), "2e+001");
 }

@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/WinFormat.h"
+
 using namespace qageocvt::ui;
+using qageocvt::formatFixed;
 
 namespace {
 
