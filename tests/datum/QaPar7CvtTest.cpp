@@ -65,9 +65,9 @@ TEST(QaPar7Cvt, ParametersComeBackBitForBit) {
   EXPECT_EQ(p.scale, 7e-6);
 }
 
-// Expected values: the figures of the transformation's definition, checked by hand
+// Expected values worked by hand from the transformation's formulas
 // (forward v' = (1 + S) R v + D, reverse v = (1 - S) R^T v' - D).
-TEST(QaPar7Cvt, SinglePointFigures) {
+TEST(QaPar7Cvt, SinglePointsByHand) {
   struct Case {
     const char* name;
     Par7 par;

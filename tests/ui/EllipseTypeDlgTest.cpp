@@ -146,7 +146,8 @@ TEST_F(EllipseTypeDlgTest, LambertParallelsAreUnpackedAndPackedAgain) {
   });
   EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
   const Params after = paramsOf(cvt);
-  EXPECT_EQ(after.scale, 4000000050) << "figure";
+  EXPECT_EQ(after.scale, 4000000050)
+      << "hand: floor(40 x 100000) x 1000 + 50, the parallels packed again";
   EXPECT_EQ(after.projection, 4);
   EXPECT_DOUBLE_EQ(after.lon, before.lon);
   // WGS84's axes replace B on opening; OK turns them into (a - b) / a.
@@ -159,8 +160,9 @@ TEST_F(EllipseTypeDlgTest, CustomLambertTakesAxisBAsFlatteningOrTurnsItIntoOne) 
     double flattening;
     const char* source;
   } cases[] = {
-      {"6356752.314245179", (6378137 - 6356752.314245179) / 6378137, "figure: axis turned"},
-      {"0.0034", 0.0034, "figure: 1 or less is the flattening"},
+      {"6356752.314245179", (6378137 - 6356752.314245179) / 6378137,
+       "rule: above 1 is a semi-minor axis, turned into (a - b) / a"},
+      {"0.0034", 0.0034, "rule: 1 or less is the flattening itself"},
   };
   for (const auto& c : cases) {
     CQaGeoCvt cvt;
@@ -246,11 +248,11 @@ TEST_F(EllipseTypeDlgTest, HemisphereRules) {
     const char* shown;
     const char* source;
   } cases[] = {
-      {2, "0", D::kHemisphereSouth, "10000000", "figure"},
-      {2, "123", D::kHemisphereSouth, "123", "figure: other values stay"},
-      {3, "123", D::kHemisphereSouth, "10000000", "figure: UTM"},
-      {2, "10000000", D::kHemisphereNorth, "0", "figure"},
-      {2, "123", D::kHemisphereNorth, "123", "other values stay"},
+      {2, "0", D::kHemisphereSouth, "10000000", "rule: south turns 0 into 10000000"},
+      {2, "123", D::kHemisphereSouth, "123", "rule: south keeps other values"},
+      {3, "123", D::kHemisphereSouth, "10000000", "rule: south under UTM always gives 10000000"},
+      {2, "10000000", D::kHemisphereNorth, "0", "rule: north turns 10000000 into 0"},
+      {2, "123", D::kHemisphereNorth, "123", "rule: north keeps other values"},
   };
   for (const auto& c : cases) {
     CQaGeoCvt cvt;
@@ -272,10 +274,11 @@ TEST_F(EllipseTypeDlgTest, ProjectionListRules) {
   seam.onModal([](QDialog& d) {
     type(d, D::kIdFalseEasting, "300000");
     choose(d, D::kIdProjection, 1);
-    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "300000") << "figure: kept";
-    EXPECT_EQ(fieldText(d, D::kIdScale), "1") << "figure";
+    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "300000")
+        << "rule: a false easting other than 0 is kept";
+    EXPECT_EQ(fieldText(d, D::kIdScale), "1") << "rule: a new projection starts at scale 1";
     choose(d, D::kIdProjection, 3);
-    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "500000") << "figure: UTM";
+    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "500000") << "rule: UTM always takes 500000";
     EXPECT_EQ(fieldText(d, D::kIdScale), "0.9996");
     type(d, D::kIdFalseEasting, "0");
     choose(d, D::kIdProjection, 4);
@@ -348,7 +351,7 @@ TEST_F(EllipseTypeDlgTest, ZoneToMeridianSetsTheCentralMeridianOnOk) {
       click(zone, kOk);
     });
     click(d, D::kIdZoneToMeridian);
-    EXPECT_EQ(fieldText(d, D::kIdCentralMeridian), "0") << "figure: TM has no zones";
+    EXPECT_EQ(fieldText(d, D::kIdCentralMeridian), "0") << "rule: transverse Mercator has no zones";
     click(d, kCancel);
   });
   EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 0);
@@ -479,7 +482,8 @@ TEST_F(EllipseTypeDlgTest, OkWritesTheProfileValues) {
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
   const auto profile = qageocvt::IniDocument::read(dir.file("config/QaGeoCvt64.INI"));
   ASSERT_TRUE(profile);
-  EXPECT_EQ(profile->value("EplsTypeDlg", "Longitude"), "117.000000000") << "figure";
+  EXPECT_EQ(profile->value("EplsTypeDlg", "Longitude"), "117.000000000")
+      << "hand: the Gauss-Kruger meridian 117, nine decimals";
   EXPECT_EQ(profile->value("EplsTypeDlg", "Latitude"), "22.500000000");
   EXPECT_EQ(profile->value("EplsTypeDlg", "ElpsType"), "1");
   EXPECT_EQ(profile->value("EplsTypeDlg", "ProjType"), "2");
