@@ -21,7 +21,7 @@ constexpr const char* kSection = "Param7Inf";
 constexpr std::array<const char*, 7> kKeys = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz", "Scale"};
 constexpr const char* kValueDefault = "0";
 constexpr std::size_t kValueBuffer = 64;  // at most 63 characters of a value are used
-constexpr const char* kValueFormat = "%.15e";
+constexpr int kValueDecimals = 15;
 constexpr std::size_t kBinaryOffset = 136;
 constexpr std::size_t kBinaryEnd = kBinaryOffset + 7 * sizeof(double);  // 192
 
@@ -73,6 +73,6 @@ int CQaPar7Cvt::Save2File(const char* path) const {
   Values v{};
   Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   for (std::size_t i = 0; i < kKeys.size(); ++i)
-    doc->setValue(kSection, kKeys[i], formatWin(kValueFormat, v[i]));
+    doc->setValue(kSection, kKeys[i], formatExponent(v[i], kValueDecimals));
   return doc->writeTo(path) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "datum/Par7Model.h"
 #include "datum/Par7Solver.h"
 #include "platform/Diagnostics.h"
+#include "platform/WinFormat.h"
 
 namespace qageocvt {
 
@@ -19,9 +20,9 @@ void printProjectCvtByPar7(std::span<const tagDPT3D> fitted, std::span<const tag
   for (std::size_t i = 0; i < fitted.size(); ++i) {
     const tagDPT3D& s = observed[i];
     const tagDPT3D fit = par7model::linearForm(u, fitted[i]);
-    diag::printf("dx=%lf  \t", s.x - fit.x);
-    diag::printf("dy=%lf  \t", s.y - fit.y);
-    diag::printf("dz=%lf  \t", s.z - fit.z);
+    diag::write("dx=" + formatFixed(s.x - fit.x, 6) + "  \t");
+    diag::write("dy=" + formatFixed(s.y - fit.y, 6) + "  \t");
+    diag::write("dz=" + formatFixed(s.z - fit.z, 6) + "  \t");
     diag::write("\n");
   }
 }

@@ -7,6 +7,7 @@
 
 #include "datum/Par7Model.h"
 #include "platform/Diagnostics.h"
+#include "platform/WinFormat.h"
 
 namespace qageocvt {
 namespace {
@@ -151,7 +152,8 @@ int CPar7Solver::SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3
 void CPar7Solver::PrintRes() const {
   diag::write("\n====Cal Par7 Res====\n");
   for (int i = 0; i < m_count; ++i)
-    diag::printf("rx= %lf \t ry= %lf \t rz= %lf\n", m_resX[i], m_resY[i], m_resZ[i]);
+    diag::write("rx= " + formatFixed(m_resX[i], 6) + " \t ry= " + formatFixed(m_resY[i], 6) +
+                " \t rz= " + formatFixed(m_resZ[i], 6) + "\n");
 }
 
 bool CPar7Solver::excluded(int point) const {

@@ -128,24 +128,24 @@ int CQaGeoCvt::Save2File(const char* path) {
   auto put = [&doc](const Key& key, const std::string& value) {
     doc->setValue(kSection, key.name, value);
   };
-  put(kEllipsoid, formatWin("%d", ellipsoid));
-  put(kProjectid, formatWin("%d", projection));
-  put(kEllipsoA, formatWin("%.6lf", a));
-  if (!lambert) put(kEllipsoB, formatWin("%.6lf", b));
-  if (!lambert) put(kProjectScale, formatWin("%.15lf", scale));
-  put(kProjectHemi, formatWin("%d", falseNorthing == kSouthFalseNorthing ? 0 : 1));
-  put(kProjectOriLat, formatWin("%.6lf", oriLat));
-  put(kProjectCenMeri, formatWin("%.6lf", cenMeri));
-  put(kProjectFalseNor, formatWin("%.6lf", falseNorthing));
-  put(kProjectFalseEas, formatWin("%.6lf", falseEasting));
-  put(kProjectZoneNo, formatWin("%d", 0));
-  put(kElevationid, formatWin("%d", elevationId));
+  put(kEllipsoid, std::to_string(ellipsoid));
+  put(kProjectid, std::to_string(projection));
+  put(kEllipsoA, formatFixed(a, 6));
+  if (!lambert) put(kEllipsoB, formatFixed(b, 6));
+  if (!lambert) put(kProjectScale, formatFixed(scale, 15));
+  put(kProjectHemi, std::to_string(falseNorthing == kSouthFalseNorthing ? 0 : 1));
+  put(kProjectOriLat, formatFixed(oriLat, 6));
+  put(kProjectCenMeri, formatFixed(cenMeri, 6));
+  put(kProjectFalseNor, formatFixed(falseNorthing, 6));
+  put(kProjectFalseEas, formatFixed(falseEasting, 6));
+  put(kProjectZoneNo, "0");
+  put(kElevationid, std::to_string(elevationId));
   put(kElevationHeiAdj, heightFile);
   if (lambert) {
     const StandardParallels parallels = unpackParallels(scale);
-    put(kLambertFInvs, formatWin("%.15lf", b));
-    put(kLambertStdPar1, formatWin("%.3lf", parallels.first));
-    put(kLambertStdPar2, formatWin("%.3lf", parallels.second));
+    put(kLambertFInvs, formatFixed(b, 15));
+    put(kLambertStdPar1, formatFixed(parallels.first, 3));
+    put(kLambertStdPar2, formatFixed(parallels.second, 3));
   }
   if (!doc->writeTo(path)) return 0;
   copyText(m_filePath, path);

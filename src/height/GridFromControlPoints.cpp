@@ -166,7 +166,7 @@ GridBuildResult buildGridFromControlPoints(std::span<const HeightControlPoint> p
     vertices[k] += xmin;
     vertices[k + 1] += ymin;
   }
-  diag::printf("Output point sum: %d \n", static_cast<int>(count));
+  diag::write("Output point sum: " + std::to_string(count) + " \n");
 
   for (float& v : vertices) v /= static_cast<float>(kMicro);
   DemGrid dem;

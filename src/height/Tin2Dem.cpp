@@ -6,6 +6,7 @@
 
 #include "height/GridLimits.h"
 #include "platform/Diagnostics.h"
+#include "platform/WinFormat.h"
 
 namespace qageocvt {
 namespace {
@@ -128,7 +129,7 @@ void paintTriangle(const Tin& tin, const int* corners, const Extent& e, float dx
   const double dX1 = X[2] - X[1], dY1 = Y[2] - Y[1], dZ1 = Z[2] - Z[1];
   const double D = dX0 * dY1 - dX1 * dY0;
   if (D == 0) {
-    diag::printf("area = %f\n", D);
+    diag::write("area = " + formatFixed(D, 6) + "\n");
     return;
   }
 
@@ -185,7 +186,8 @@ void fillVerticalGaps(std::vector<float>& values, int columns, int rows) {
 }  // namespace
 
 bool Tin2Dem(Tin& tin, double baseX, double baseY, DemGrid& grid, int margin) {
-  diag::printf("Tin2Dem... demDx= %f demDy = %f\n", grid.demDx, grid.demDy);
+  diag::write("Tin2Dem... demDx= " + formatFixed(grid.demDx, 6) +
+              " demDy = " + formatFixed(grid.demDy, 6) + "\n");
   if (tin.values.size() <= 2 || !isWellFormed(tin)) return false;
   if (!std::isfinite(baseX) || !std::isfinite(baseY)) return false;
   if (!(grid.demDx > 0) || !(grid.demDy > 0) || !std::isfinite(grid.demDx) ||
@@ -230,7 +232,7 @@ bool Tin2Dem(Tin& tin, double baseX, double baseY, DemGrid& grid, int margin) {
     }
   }
   if (values.empty()) {
-    diag::printf("Error,Not Enought memory.\n");
+    diag::write("Error,Not Enought memory.\n");
     return false;
   }
   Raster raster(static_cast<int>(c0), static_cast<int>(r0), static_cast<int>(c1),

@@ -3,13 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <mutex>
 #include <string>
 
 #include <qageocvt/QaDiagnostics.h>
-
-#include "platform/WinFormat.h"
 
 namespace qageocvt::diag {
 namespace {
@@ -47,14 +44,6 @@ void write(std::string_view text) {
   } else {
     writeToTerminal(s, text);
   }
-}
-
-void printf(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  const std::string text = vformatWin(format, args);
-  va_end(args);
-  write(text);
 }
 
 }  // namespace qageocvt::diag

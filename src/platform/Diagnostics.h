@@ -7,10 +7,8 @@
 
 namespace qageocvt::diag {
 
-// Sends text to the installed sink (or the terminal).
+// Sends text to the installed sink (or the terminal). Numbers in it are written
+// with the library's formatters (platform/WinFormat.h).
 void write(std::string_view text);
-
-// printf-style line with the library's number formatting (three-digit exponents).
-void printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace qageocvt::diag

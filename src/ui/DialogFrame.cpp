@@ -80,7 +80,7 @@ QApplication* usableApplication(std::string& reason) {
 DialogFrame::DialogFrame() {
   std::string reason;
   if (!usableApplication(reason)) {
-    diag::printf("%s: no dialog can be shown: %s\n", kModuleName, reason.c_str());
+    diag::write(std::string(kModuleName) + ": no dialog can be shown: " + reason + "\n");
     return;
   }
   m_translation = std::make_unique<TranslationScope>(uiLanguageFromEnvironment());

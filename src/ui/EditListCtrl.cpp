@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/TickCount.h"
+#include "platform/WinFormat.h"
 #include "ui/ExchangeDialog.h"
 #include "ui/NumberText.h"
 

@@ -20,6 +20,7 @@
 #include "geocvt/ParallelPacking.h"
 #include "platform/Diagnostics.h"
 #include "platform/UniqueFd.h"
+#include "platform/WinFormat.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/NumberText.h"
@@ -328,7 +329,8 @@ void CEllipseTypeDlg::OnOK() {
                                   formatFixed(m_originLatitude, kProfileDecimals)) &&
       PrivateProfile::writeInt(kProfileSection, kProfileEllipsoid, m_ellipsoid) &&
       PrivateProfile::writeInt(kProfileSection, kProfileProjection, m_projection);
-  if (!written) diag::printf("%s: the private profile could not be written\n", kModuleName);
+  if (!written)
+    diag::write(std::string(kModuleName) + ": the private profile could not be written\n");
   ExchangeDialog::OnOK();
 }
 

@@ -8,8 +8,8 @@
 namespace qageocvt {
 namespace {
 
-constexpr const char* kCoordinateFormat = "%.10lf";
-constexpr const char* kHeightFormat = "%.6lf";
+constexpr int kCoordinateDecimals = 10;
+constexpr int kHeightDecimals = 6;
 
 constexpr char kTooFewPoints[] =
     "Points less 3 ,Please append more points.\n"
@@ -27,9 +27,9 @@ HeightPointTable heightRows(std::span<const HeightControlPoint> points) {
   HeightPointTable rows;
   rows.reserve(points.size());
   for (const HeightControlPoint& p : points)
-    rows.push_back({p.id, formatWin(kCoordinateFormat, p.grdX),
-                    formatWin(kCoordinateFormat, p.grdY), formatWin(kHeightFormat, p.grdZ),
-                    formatWin(kHeightFormat, p.altZ), std::string()});
+    rows.push_back({p.id, formatFixed(p.grdX, kCoordinateDecimals),
+                    formatFixed(p.grdY, kCoordinateDecimals), formatFixed(p.grdZ, kHeightDecimals),
+                    formatFixed(p.altZ, kHeightDecimals), std::string()});
   return rows;
 }
 
@@ -46,7 +46,7 @@ std::vector<HeightControlPoint> heightPoints(const HeightPointTable& rows) {
 void writeHeightResiduals(const GridBuildResult& result, HeightPointTable& rows) {
   for (std::size_t r = 0; r < rows.size() && r < result.residuals.size(); ++r)
     if (const auto& residual = result.residuals[r])
-      rows[r][kHeightResZ] = formatWin(kHeightFormat, *residual);
+      rows[r][kHeightResZ] = formatFixed(*residual, kHeightDecimals);
 }
 
 const char* gridBuildMessage(GridBuildStatus status) {

@@ -57,10 +57,7 @@ LeadingParse parseLeading(std::string_view text) {
 }  // namespace
 
 std::string formatFieldDouble(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::general, kShownSignificantDigits);
-  return widenExponent(std::string(buffer, result.ptr));
+  return formatGeneral(value, kShownSignificantDigits);
 }
 
 std::string formatFieldInt(int value) {
@@ -94,14 +91,6 @@ std::optional<int> parseFieldInt(std::string_view text) {
   const std::size_t used = signLength + static_cast<std::size_t>(end - body.data());
   if (!skipBlanks(text.substr(used)).empty()) return std::nullopt;
   return static_cast<int>(value);
-}
-
-std::string formatFixed(double value, int decimals) {
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (result.ec != std::errc{}) return formatWin("%.*f", decimals, value);
-  return std::string(buffer, result.ptr);
 }
 
 double leadingNumber(std::string_view text) {

@@ -8,9 +8,9 @@
 namespace qageocvt {
 namespace {
 
-constexpr const char* kCoordinateFormat = "%.10lf";
-constexpr const char* kHeightFormat = "%.6lf";
-constexpr const char* kResidualFormat = "%.9lf";
+constexpr int kCoordinateDecimals = 10;
+constexpr int kHeightDecimals = 6;
+constexpr int kResidualDecimals = 9;
 
 constexpr char kTooFewPoints[] =
     "Points less 3 ,Please append more points.\n点数少于3个点，无法解算，请继续加入点。";
@@ -25,12 +25,12 @@ std::vector<Par7PointRow> par7Rows(std::span<const Par7ControlPoint> points) {
   for (const Par7ControlPoint& p : points) {
     Par7PointRow row;
     row.cells[kColId] = p.id;
-    row.cells[kColSrcX] = formatWin(kCoordinateFormat, p.source.x);
-    row.cells[kColSrcY] = formatWin(kCoordinateFormat, p.source.y);
-    row.cells[kColSrcZ] = formatWin(kHeightFormat, p.source.z);
-    row.cells[kColDesX] = formatWin(kCoordinateFormat, p.destination.x);
-    row.cells[kColDesY] = formatWin(kCoordinateFormat, p.destination.y);
-    row.cells[kColDesZ] = formatWin(kHeightFormat, p.destination.z);
+    row.cells[kColSrcX] = formatFixed(p.source.x, kCoordinateDecimals);
+    row.cells[kColSrcY] = formatFixed(p.source.y, kCoordinateDecimals);
+    row.cells[kColSrcZ] = formatFixed(p.source.z, kHeightDecimals);
+    row.cells[kColDesX] = formatFixed(p.destination.x, kCoordinateDecimals);
+    row.cells[kColDesY] = formatFixed(p.destination.y, kCoordinateDecimals);
+    row.cells[kColDesZ] = formatFixed(p.destination.z, kHeightDecimals);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -58,9 +58,9 @@ void writePar7Residuals(const Par7Calculation& calculation, std::vector<Par7Poin
   for (std::size_t r = 0; r < rows.size() && r < calculation.points.size(); ++r) {
     const auto& residual = calculation.points[r].residual;
     if (!residual) continue;
-    rows[r].cells[kColResX] = formatWin(kResidualFormat, residual->x);
-    rows[r].cells[kColResY] = formatWin(kResidualFormat, residual->y);
-    rows[r].cells[kColResZ] = formatWin(kResidualFormat, residual->z);
+    rows[r].cells[kColResX] = formatFixed(residual->x, kResidualDecimals);
+    rows[r].cells[kColResY] = formatFixed(residual->y, kResidualDecimals);
+    rows[r].cells[kColResZ] = formatFixed(residual->z, kResidualDecimals);
   }
 }
 

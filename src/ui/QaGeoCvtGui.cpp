@@ -2,6 +2,7 @@
 #include <qageocvt/QaGeoCvt.h>
 
 #include <exception>
+#include <string>
 
 #include "platform/Diagnostics.h"
 #include "platform/FixedText.h"
@@ -20,7 +21,8 @@ int CQaGeoCvt::Set_Cvt_Par_ByGUI() {
     qageocvt::copyText(m_filePath, dialog.pathText().c_str());
     return 1;
   } catch (const std::exception& error) {
-    qageocvt::diag::printf("QaGeoCvt64: the coordinate-system dialog failed: %s\n", error.what());
+    qageocvt::diag::write(std::string("QaGeoCvt64: the coordinate-system dialog failed: ") +
+                          error.what() + "\n");
   } catch (...) {
     qageocvt::diag::write("QaGeoCvt64: the coordinate-system dialog failed\n");
   }

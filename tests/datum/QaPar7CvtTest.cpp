@@ -65,9 +65,9 @@ TEST(QaPar7Cvt, ParametersComeBackBitForBit) {
   EXPECT_EQ(p.scale, 7e-6);
 }
 
-// Expected values: the figures of the transformation's definition, checked by hand
+// Expected values worked by hand from the transformation's formulas
 // (forward v' = (1 + S) R v + D, reverse v = (1 - S) R^T v' - D).
-TEST(QaPar7Cvt, SinglePointFigures) {
+TEST(QaPar7Cvt, SinglePointsByHand) {
   struct Case {
     const char* name;
     Par7 par;
@@ -182,11 +182,12 @@ class ProjHelmert {
  public:
   explicit ProjHelmert(const Par7& p) {
     constexpr double kArcSecondsPerRadian = 206264.80624709636;
-    const std::string definition = qageocvt::formatWin(
-        "+proj=helmert +convention=coordinate_frame +x=%.17g +y=%.17g +z=%.17g +rx=%.17g "
-        "+ry=%.17g +rz=%.17g +s=%.17g",
-        p.dx, p.dy, p.dz, p.rx * kArcSecondsPerRadian, p.ry * kArcSecondsPerRadian,
-        p.rz * kArcSecondsPerRadian, p.scale * 1e6);
+    auto exact = [](double v) { return qageocvt::formatGeneral(v, 17); };
+    const std::string definition =
+        "+proj=helmert +convention=coordinate_frame +x=" + exact(p.dx) + " +y=" + exact(p.dy) +
+        " +z=" + exact(p.dz) + " +rx=" + exact(p.rx * kArcSecondsPerRadian) +
+        " +ry=" + exact(p.ry * kArcSecondsPerRadian) +
+        " +rz=" + exact(p.rz * kArcSecondsPerRadian) + " +s=" + exact(p.scale * 1e6);
     m_pj.reset(proj_create(PJ_DEFAULT_CTX, definition.c_str()));
   }
   bool valid() const { return m_pj != nullptr; }

@@ -13,21 +13,24 @@ struct DmsCase {
   const char* source;
 };
 
-// Exact doubles: the conversions are defined step by step, so every figure must
-// come out to the last bit.
+// Exact doubles: the conversion is defined step by step (truncate degrees, then
+// minutes, carry 60 seconds), so every value must come out to the last bit; each
+// was worked through those steps by hand.
 constexpr DmsCase kDmsCases[] = {
-    {120.0, 120.0, "figure: whole degrees"},
-    {0.0, 0.0, "figure: zero"},
-    {30.2, 30.33333333333333, "figure: carry of a minutes part held as 19.999..."},
-    {30.3, 30.500000000000004, "figure"},
-    {30.5959, 30.999722222222225, "figure: 30 59' 59\""},
-    {45.3075, 45.509722222222216, "figure: 75 seconds read as 31' less 25\""},
-    {-0.3, -0.5, "figure: negative parts"},
+    {120.0, 120.0, "hand: whole degrees pass unchanged"},
+    {0.0, 0.0, "hand: zero"},
+    {30.2, 30.33333333333333,
+     "hand: 30 + 20/60; 30.2 holds 19' 99.99...\", the carry of 60 seconds makes it 20'"},
+    {30.3, 30.500000000000004,
+     "hand: 30 + 30/60, plus the 7e-12 seconds that 30.3 holds beyond 30'"},
+    {30.5959, 30.999722222222225, "hand: 30 + 59/60 + 59/3600"},
+    {45.3075, 45.509722222222216, "hand: 75 seconds carried, 45 + 31/60 - 25/3600"},
+    {-0.3, -0.5, "hand: -(30/60), every part negative"},
     {-30.2, -30.33333333333333, "symmetric carry: negative of 30.2"},
     {-45.3075, -45.509722222222216, "symmetric carry: negative of 45.3075"},
 };
 
-TEST(DMSToDegree, FiguresToTheLastBit) {
+TEST(DMSToDegree, ExactToTheLastBit) {
   for (const DmsCase& c : kDmsCases) {
     EXPECT_EQ(DMSToDegree(c.packed), c.degrees)
         << "packed " << c.packed << " (" << c.source << "): got " << std::hexfloat

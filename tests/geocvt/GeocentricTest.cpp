@@ -1,5 +1,6 @@
-// Geodetic <-> geocentric conversion: the figures of the closed form, the
-// iteration's special points, agreement with PROJ's cart, and the bounded loop.
+// Geodetic <-> geocentric conversion: points on the axes (hand: a on the equator,
+// b at the pole), the iteration's special points, agreement with PROJ's cart, and
+// the bounded loop.
 #include <gtest/gtest.h>
 #include <qageocvt/QaGeoCvt.h>
 

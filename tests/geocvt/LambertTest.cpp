@@ -1,5 +1,5 @@
 // The two-parallel Lambert engine: its equivalent one-parallel set, the
-// published figures, the status bits and agreement with PROJ's lcc.
+// point PROJ computes, the status bits and agreement with PROJ's lcc.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,7 +46,9 @@ TEST(Lambert, EquivalentOneParallelSet) {
   }
 }
 
-TEST(Lambert, PublishedPointBothWays) {
+// Expected: PROJ 9.1.1 `proj -f %.3f +proj=lcc +lat_1=25 +lat_2=47 +lat_0=25 +lon_0=105
+// +ellps=WGS84` of 110°E 35°N, to the centimetre.
+TEST(Lambert, PointBothWaysAsProjLcc) {
   CLambert2SP l;
   ASSERT_EQ(l.SetPrjPar(6378137, kF, 25 * kDeg, 105 * kDeg, 25, 47, 0, 0), 0);
   double e, n, lat, lon;

@@ -8,7 +8,9 @@ namespace {
 
 constexpr double kDeg = 3.141592653589793 / 180;
 
-TEST(TangentPlane, PublishedPointBothWays) {
+// Expected: PROJ 9.1.1 `cct -d 4 +proj=pipeline +step +proj=cart +ellps=WGS84 +step
+// +proj=topocentric +ellps=WGS84 +lon_0=114.3 +lat_0=30.5 +h_0=20` of 114.31 30.52 35.
+TEST(TangentPlane, PointBothWaysAsProjTopocentric) {
   const double L0 = 114.3 * kDeg, B0 = 30.5 * kDeg, H0 = 20;
   const double L = 114.31 * kDeg, B = 30.52 * kDeg, H = 35;
   double E, N, U;

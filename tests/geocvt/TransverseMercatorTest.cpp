@@ -1,4 +1,4 @@
-// The transverse Mercator block: the published figures, every status bit, and
+// The transverse Mercator block: points computed by PROJ, every status bit, and
 // the series' accuracy against GeographicLib's exact transverse Mercator.
 #include <gtest/gtest.h>
 #include <GeographicLib/TransverseMercatorExact.hpp>
@@ -31,7 +31,9 @@ TEST(TransverseMercator, DefaultRangesFromWgs84) {
   EXPECT_EQ(t.Prj2BL(18577793.66, 0, &e, &n), CQaGeoTrans::kEastingRange);
 }
 
-TEST(TransverseMercator, PublishedFigures) {
+// Expected: PROJ 9.1.1 `proj -f %.3f +proj=tmerc +lon_0=117 +k=K +x_0=500000 +ellps=E`,
+// to the centimetre.
+TEST(TransverseMercator, PointsAsProjTmerc) {
   struct Case {
     const char* source;
     double a, b, lon0Deg, fe, k0;
@@ -39,12 +41,12 @@ TEST(TransverseMercator, PublishedFigures) {
     double easting, northing;
   };
   const Case cases[] = {
-      {"UTM on WGS84 at the central meridian", 6378137, 6356752.314245179, 117, 500000, 0.9996, 30,
-       117, 500000, 3318785.35},
-      {"UTM on WGS84 1° east", 6378137, 6356752.314245179, 117, 500000, 0.9996, 30, 118, 596450.15,
-       3319206.22},
-      {"Gauss-Kruger on Beijing54", 6378245, 6356863.018773047, 117, 500000, 1, 40, 120, 756206.42,
-       4433921.00},
+      {"UTM on WGS84 at the central meridian (+k=0.9996 +ellps=WGS84)", 6378137, 6356752.314245179,
+       117, 500000, 0.9996, 30, 117, 500000, 3318785.35},
+      {"UTM on WGS84 1° east (+k=0.9996 +ellps=WGS84)", 6378137, 6356752.314245179, 117, 500000,
+       0.9996, 30, 118, 596450.15, 3319206.22},
+      {"Gauss-Kruger on Beijing54 (+k=1 +ellps=krass)", 6378245, 6356863.018773047, 117, 500000, 1,
+       40, 120, 756206.42, 4433921.00},
   };
   for (const Case& c : cases) {
     CQaGeoTrans t;

@@ -4,6 +4,8 @@
 #include <qageocvt/QaGeoCvt.h>
 #include <qageocvt/QaPar7Cvt.h>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace qageocvt::test {
@@ -20,6 +22,22 @@ inline GeoCvtParameters parametersOf(const CQaGeoCvt& cvt) {
   cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.fe, &p.fn, &p.scale,
                   &p.elevationId, p.heightFile);
   return p;
+}
+
+// Every value equal, to the last bit.
+inline void expectSameParameters(const GeoCvtParameters& x, const GeoCvtParameters& y,
+                                 const char* what) {
+  EXPECT_EQ(x.ellipsoid, y.ellipsoid) << what;
+  EXPECT_EQ(x.projection, y.projection) << what;
+  EXPECT_EQ(x.a, y.a) << what;
+  EXPECT_EQ(x.b, y.b) << what;
+  EXPECT_EQ(x.lat0, y.lat0) << what;
+  EXPECT_EQ(x.lon0, y.lon0) << what;
+  EXPECT_EQ(x.fe, y.fe) << what;
+  EXPECT_EQ(x.fn, y.fn) << what;
+  EXPECT_EQ(x.scale, y.scale) << what;
+  EXPECT_EQ(x.elevationId, y.elevationId) << what;
+  EXPECT_STREQ(x.heightFile, y.heightFile) << what;
 }
 
 // Dx, Dy, Dz, Rx, Ry, Rz, Scale.

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +16,7 @@
 #include "ScriptedSeam.h"
 #include "UiTestSupport.h"
 #include "support/CapturedDiagnostics.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 #include "ui/StringTable.h"
 
@@ -28,22 +27,12 @@ namespace {
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
-struct ProbeRun {
-  int status = -1;
-  std::string output;
-};
+using ProbeRun = qageocvt::test::CommandRun;
 
 // Runs the frame probe with the environment changes given as "env" arguments.
 ProbeRun runProbe(const std::string& environment, const std::string& mode) {
-  const std::string command =
-      "env " + environment + " '" QAGEOCVT_FRAME_PROBE "' " + mode + " 2>&1";
-  ProbeRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  run.status = pclose(pipe);
-  return run;
+  return qageocvt::test::runCommand("env " + environment + " '" QAGEOCVT_FRAME_PROBE "' " + mode +
+                                    " 2>&1");
 }
 
 const char* const kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";

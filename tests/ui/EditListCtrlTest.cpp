@@ -179,8 +179,8 @@ TEST_F(EditListCtrlTest, ConvertColumnPairWritesNineDecimals) {
   list->setCellText(1, 1, "abc");
   list->setCellText(1, 2, "45.3075xyz");
   list->ConvertColumnPair(1, 2, DMSToDegree);
-  EXPECT_EQ(list->cellText(0, 1), "30.500000000") << "figure";
-  EXPECT_EQ(list->cellText(0, 2), "0.000000000") << "figure: empty cell";
+  EXPECT_EQ(list->cellText(0, 1), "30.500000000") << "hand: 30 + 30/60, nine decimals";
+  EXPECT_EQ(list->cellText(0, 2), "0.000000000") << "an empty cell reads as 0";
   EXPECT_EQ(list->cellText(1, 1), "0.000000000") << "not a number";
   EXPECT_EQ(list->cellText(1, 2), "45.509722222") << "leading number converted";
   EXPECT_EQ(list->cellText(0, 3), "7") << "other columns untouched";
@@ -188,7 +188,7 @@ TEST_F(EditListCtrlTest, ConvertColumnPairWritesNineDecimals) {
 
   list->setCellText(2, 2, "1");
   list->ConvertColumnPair(2, 3, RadToDegree);
-  EXPECT_EQ(list->cellText(2, 2), "57.295779513") << "figure";
+  EXPECT_EQ(list->cellText(2, 2), "57.295779513") << "hand: 1 rad = 180/pi degrees, nine decimals";
   EXPECT_EQ(list->cellText(2, 3), "401.070456592") << "hand: 7 rad";
 }
 

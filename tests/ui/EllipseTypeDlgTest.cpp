@@ -11,6 +11,7 @@
 #include "ScriptedSeam.h"
 #include "UiTestSupport.h"
 #include "platform/IniDocument.h"
+#include "support/ParameterSets.h"
 #include "support/TempDir.h"
 #include "ui/EllipseTypeDlg.h"
 #include "ui/SolveZoneDlg.h"
@@ -27,35 +28,6 @@ constexpr int kWgs84 = 1011;
 constexpr int kBeijing54 = 1012;
 constexpr int kCustom = 1000;
 constexpr double kDegToRad = 0.017453292519943295;
-
-struct Params {
-  int ellipsoid = 0, projection = 0, elevationId = 0;
-  double a = 0, b = 0, lat = 0, lon = 0, fe = 0, fn = 0, scale = 0;
-  std::string heightAdjustment;
-};
-
-Params paramsOf(const CQaGeoCvt& cvt) {
-  Params p;
-  char text[CQaGeoCvt::kTextCapacity] = {};
-  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat, &p.lon, &p.fe, &p.fn, &p.scale,
-                  &p.elevationId, text);
-  p.heightAdjustment = text;
-  return p;
-}
-
-void expectSame(const Params& x, const Params& y, const char* what) {
-  EXPECT_EQ(x.ellipsoid, y.ellipsoid) << what;
-  EXPECT_EQ(x.projection, y.projection) << what;
-  EXPECT_EQ(x.a, y.a) << what;
-  EXPECT_EQ(x.b, y.b) << what;
-  EXPECT_EQ(x.lat, y.lat) << what;
-  EXPECT_EQ(x.lon, y.lon) << what;
-  EXPECT_EQ(x.fe, y.fe) << what;
-  EXPECT_EQ(x.fn, y.fn) << what;
-  EXPECT_EQ(x.scale, y.scale) << what;
-  EXPECT_EQ(x.elevationId, y.elevationId) << what;
-  EXPECT_EQ(x.heightAdjustment, y.heightAdjustment) << what;
-}
 
 class EllipseTypeDlgTest : public ::testing::Test {
  protected:
@@ -136,7 +108,7 @@ TEST_F(EllipseTypeDlgTest, LambertParallelsAreUnpackedAndPackedAgain) {
   CQaGeoCvt cvt;
   cvt.Set_Cvt_Par(0, 4, 6378137, 0.0033528106647474805, 0, 105 * kDegToRad, 0, 0, 4000000050, 0,
                   nullptr);
-  const Params before = paramsOf(cvt);
+  const GeoCvtParameters before = parametersOf(cvt);
   ASSERT_EQ(before.scale, 4000000050);
   seam.onModal([](QDialog& d) {
     EXPECT_EQ(fieldText(d, D::kIdScale), "40");
@@ -145,10 +117,11 @@ TEST_F(EllipseTypeDlgTest, LambertParallelsAreUnpackedAndPackedAgain) {
     click(d, kOk);
   });
   EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-  const Params after = paramsOf(cvt);
-  EXPECT_EQ(after.scale, 4000000050) << "figure";
+  const GeoCvtParameters after = parametersOf(cvt);
+  EXPECT_EQ(after.scale, 4000000050)
+      << "hand: floor(40 x 100000) x 1000 + 50, the parallels packed again";
   EXPECT_EQ(after.projection, 4);
-  EXPECT_DOUBLE_EQ(after.lon, before.lon);
+  EXPECT_DOUBLE_EQ(after.lon0, before.lon0);
   // WGS84's axes replace B on opening; OK turns them into (a - b) / a.
   EXPECT_NEAR(after.b, before.b, 1e-15);
 }
@@ -159,8 +132,9 @@ TEST_F(EllipseTypeDlgTest, CustomLambertTakesAxisBAsFlatteningOrTurnsItIntoOne) 
     double flattening;
     const char* source;
   } cases[] = {
-      {"6356752.314245179", (6378137 - 6356752.314245179) / 6378137, "figure: axis turned"},
-      {"0.0034", 0.0034, "figure: 1 or less is the flattening"},
+      {"6356752.314245179", (6378137 - 6356752.314245179) / 6378137,
+       "rule: above 1 is a semi-minor axis, turned into (a - b) / a"},
+      {"0.0034", 0.0034, "rule: 1 or less is the flattening itself"},
   };
   for (const auto& c : cases) {
     CQaGeoCvt cvt;
@@ -172,7 +146,7 @@ TEST_F(EllipseTypeDlgTest, CustomLambertTakesAxisBAsFlatteningOrTurnsItIntoOne) 
       click(d, kOk);
     });
     ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-    const Params after = paramsOf(cvt);
+    const GeoCvtParameters after = parametersOf(cvt);
     EXPECT_EQ(after.ellipsoid, 4);
     EXPECT_DOUBLE_EQ(after.b, c.flattening) << c.typed << " (" << c.source << ")";
     EXPECT_EQ(after.scale, 3000000040) << c.typed;
@@ -192,7 +166,7 @@ TEST_F(EllipseTypeDlgTest, CustomShowsTheFlatteningOfItsOwnAxes) {
     click(d, kOk);
   });
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-  const Params p = paramsOf(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.a, 6378000);
   EXPECT_EQ(p.b, 6356000);
 }
@@ -214,7 +188,7 @@ TEST_F(EllipseTypeDlgTest, Beijing54SetsGaussKrugerAndKeepsTheFalseNorthing) {
     click(d, kOk);
   });
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-  const Params p = paramsOf(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.ellipsoid, 1);
   EXPECT_EQ(p.projection, 2);
   EXPECT_EQ(p.fn, 123);
@@ -246,11 +220,11 @@ TEST_F(EllipseTypeDlgTest, HemisphereRules) {
     const char* shown;
     const char* source;
   } cases[] = {
-      {2, "0", D::kHemisphereSouth, "10000000", "figure"},
-      {2, "123", D::kHemisphereSouth, "123", "figure: other values stay"},
-      {3, "123", D::kHemisphereSouth, "10000000", "figure: UTM"},
-      {2, "10000000", D::kHemisphereNorth, "0", "figure"},
-      {2, "123", D::kHemisphereNorth, "123", "other values stay"},
+      {2, "0", D::kHemisphereSouth, "10000000", "rule: south turns 0 into 10000000"},
+      {2, "123", D::kHemisphereSouth, "123", "rule: south keeps other values"},
+      {3, "123", D::kHemisphereSouth, "10000000", "rule: south under UTM always gives 10000000"},
+      {2, "10000000", D::kHemisphereNorth, "0", "rule: north turns 10000000 into 0"},
+      {2, "123", D::kHemisphereNorth, "123", "rule: north keeps other values"},
   };
   for (const auto& c : cases) {
     CQaGeoCvt cvt;
@@ -272,10 +246,11 @@ TEST_F(EllipseTypeDlgTest, ProjectionListRules) {
   seam.onModal([](QDialog& d) {
     type(d, D::kIdFalseEasting, "300000");
     choose(d, D::kIdProjection, 1);
-    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "300000") << "figure: kept";
-    EXPECT_EQ(fieldText(d, D::kIdScale), "1") << "figure";
+    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "300000")
+        << "rule: a false easting other than 0 is kept";
+    EXPECT_EQ(fieldText(d, D::kIdScale), "1") << "rule: a new projection starts at scale 1";
     choose(d, D::kIdProjection, 3);
-    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "500000") << "figure: UTM";
+    EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "500000") << "rule: UTM always takes 500000";
     EXPECT_EQ(fieldText(d, D::kIdScale), "0.9996");
     type(d, D::kIdFalseEasting, "0");
     choose(d, D::kIdProjection, 4);
@@ -285,7 +260,7 @@ TEST_F(EllipseTypeDlgTest, ProjectionListRules) {
     click(d, kOk);
   });
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-  const Params p = paramsOf(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.projection, 4);
   EXPECT_EQ(p.scale, 4000000050);
 }
@@ -316,11 +291,11 @@ TEST_F(EllipseTypeDlgTest, FieldExchangeStopsAtTheFirstFailure) {
     click(d, kOk);
   });
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-  const Params p = paramsOf(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.fe, 250);
   EXPECT_EQ(p.fn, 7);
-  EXPECT_DOUBLE_EQ(p.lat, 30 * kDegToRad);
-  EXPECT_DOUBLE_EQ(p.lon, 120 * kDegToRad);
+  EXPECT_DOUBLE_EQ(p.lat0, 30 * kDegToRad);
+  EXPECT_DOUBLE_EQ(p.lon0, 120 * kDegToRad);
 }
 
 TEST_F(EllipseTypeDlgTest, ZoneToMeridianSetsTheCentralMeridianOnOk) {
@@ -348,7 +323,7 @@ TEST_F(EllipseTypeDlgTest, ZoneToMeridianSetsTheCentralMeridianOnOk) {
       click(zone, kOk);
     });
     click(d, D::kIdZoneToMeridian);
-    EXPECT_EQ(fieldText(d, D::kIdCentralMeridian), "0") << "figure: TM has no zones";
+    EXPECT_EQ(fieldText(d, D::kIdCentralMeridian), "0") << "rule: transverse Mercator has no zones";
     click(d, kCancel);
   });
   EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 0);
@@ -359,7 +334,7 @@ TEST_F(EllipseTypeDlgTest, LoadRejectsAFileNotStartingWithABracket) {
   writeFile(bad, " [GeoCvtInf]\nProjectid=3\n");
   for (const bool confirm : {false, true}) {
     CQaGeoCvt cvt = gaussKruger();
-    const Params before = paramsOf(cvt);
+    const GeoCvtParameters before = parametersOf(cvt);
     seam.answerFile(bad);
     seam.onModal([&](QDialog& d) {
       type(d, D::kIdFalseEasting, "1234");
@@ -373,7 +348,7 @@ TEST_F(EllipseTypeDlgTest, LoadRejectsAFileNotStartingWithABracket) {
     EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), confirm ? 1 : 0);
     EXPECT_STREQ(cvt.GetFilePN(), confirm ? bad.c_str() : "")
         << (confirm ? "OK gives the rejected path" : "Cancel keeps the path");
-    if (!confirm) expectSame(paramsOf(cvt), before, "Cancel");
+    if (!confirm) expectSameParameters(parametersOf(cvt), before, "Cancel");
     seam.messages.clear();
   }
 }
@@ -408,11 +383,11 @@ TEST_F(EllipseTypeDlgTest, OkAfterLoadTakesTheFileButKeepsTheHostsHeightAdjustme
     click(d, kOk);
   });
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
-  const Params p = paramsOf(cvt);
+  const GeoCvtParameters p = parametersOf(cvt);
   EXPECT_EQ(p.ellipsoid, 2);
   EXPECT_EQ(p.projection, 3);
   EXPECT_EQ(p.elevationId, 3) << "the file's Elevationid";
-  EXPECT_EQ(p.heightAdjustment, "mine.adj") << "the converter's own ElevationHeiAdj";
+  EXPECT_STREQ(p.heightFile, "mine.adj") << "the converter's own ElevationHeiAdj";
   EXPECT_STREQ(cvt.GetFilePN(), file.c_str());
   ASSERT_EQ(seam.fileRequests.size(), 1u);
   EXPECT_EQ(seam.fileRequests[0].mode, qageocvt::ui::FileChooserMode::open);
@@ -424,7 +399,7 @@ TEST_F(EllipseTypeDlgTest, CancelAfterSaveKeepsTheFileAndTheConverter) {
   const std::string file = dir.file("saved.gcd");
   CQaGeoCvt cvt = gaussKruger();
   ASSERT_EQ(cvt.Save2File(dir.file("start.gcd").c_str()), 1);
-  const Params before = paramsOf(cvt);
+  const GeoCvtParameters before = parametersOf(cvt);
   seam.answerFile(file);
   seam.onModal([](QDialog& d) {
     type(d, D::kIdCentralMeridian, "111");
@@ -432,7 +407,7 @@ TEST_F(EllipseTypeDlgTest, CancelAfterSaveKeepsTheFileAndTheConverter) {
     click(d, kCancel);
   });
   EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 0);
-  expectSame(paramsOf(cvt), before, "Cancel after save");
+  expectSameParameters(parametersOf(cvt), before, "Cancel after save");
   EXPECT_STREQ(cvt.GetFilePN(), dir.file("start.gcd").c_str());
   ASSERT_EQ(seam.fileRequests.size(), 1u);
   EXPECT_EQ(seam.fileRequests[0].mode, qageocvt::ui::FileChooserMode::save);
@@ -441,15 +416,15 @@ TEST_F(EllipseTypeDlgTest, CancelAfterSaveKeepsTheFileAndTheConverter) {
 
   CQaGeoCvt saved;
   ASSERT_EQ(saved.Load4File(file.c_str()), 1) << "the saved file exists";
-  const Params s = paramsOf(saved);
-  EXPECT_DOUBLE_EQ(s.lon, 111 * kDegToRad);
-  EXPECT_EQ(s.heightAdjustment, "") << "saved with an empty ElevationHeiAdj";
+  const GeoCvtParameters s = parametersOf(saved);
+  EXPECT_DOUBLE_EQ(s.lon0, 111 * kDegToRad);
+  EXPECT_STREQ(s.heightFile, "") << "saved with an empty ElevationHeiAdj";
 }
 
 TEST_F(EllipseTypeDlgTest, CancelChangesNothing) {
   CQaGeoCvt cvt = gaussKruger(10000000);
   ASSERT_EQ(cvt.Save2File(dir.file("start.gcd").c_str()), 1);
-  const Params before = paramsOf(cvt);
+  const GeoCvtParameters before = parametersOf(cvt);
   for (const bool escape : {false, true}) {
     seam.answerFile(dir.file("other.gcd"));
     seam.onModal([&](QDialog& d) {
@@ -462,7 +437,7 @@ TEST_F(EllipseTypeDlgTest, CancelChangesNothing) {
         click(d, kCancel);
     });
     EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 0);
-    expectSame(paramsOf(cvt), before, escape ? "Escape" : "Cancel");
+    expectSameParameters(parametersOf(cvt), before, escape ? "Escape" : "Cancel");
     EXPECT_STREQ(cvt.GetFilePN(), dir.file("start.gcd").c_str());
   }
   EXPECT_FALSE(
@@ -479,13 +454,14 @@ TEST_F(EllipseTypeDlgTest, OkWritesTheProfileValues) {
   ASSERT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
   const auto profile = qageocvt::IniDocument::read(dir.file("config/QaGeoCvt64.INI"));
   ASSERT_TRUE(profile);
-  EXPECT_EQ(profile->value("EplsTypeDlg", "Longitude"), "117.000000000") << "figure";
+  EXPECT_EQ(profile->value("EplsTypeDlg", "Longitude"), "117.000000000")
+      << "hand: the Gauss-Kruger meridian 117, nine decimals";
   EXPECT_EQ(profile->value("EplsTypeDlg", "Latitude"), "22.500000000");
   EXPECT_EQ(profile->value("EplsTypeDlg", "ElpsType"), "1");
   EXPECT_EQ(profile->value("EplsTypeDlg", "ProjType"), "2");
-  const Params p = paramsOf(cvt);
-  EXPECT_DOUBLE_EQ(p.lat, 22.5 * kDegToRad);
-  EXPECT_EQ(p.heightAdjustment, "mine.adj");
+  const GeoCvtParameters p = parametersOf(cvt);
+  EXPECT_DOUBLE_EQ(p.lat0, 22.5 * kDegToRad);
+  EXPECT_STREQ(p.heightFile, "mine.adj");
 }
 
 }  // namespace

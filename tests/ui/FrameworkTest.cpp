@@ -137,8 +137,9 @@ const SplitCase kSplitCases[] = {
     {"/data/sys/utm50.gcd", "utm50.gcd", "/data/sys", "slash"},
     {"C:\\data\\utm50.gcd", "utm50.gcd", "C:\\data", "backslash"},
     {"/a\\b/c.gcd", "c.gcd", "/a\\b", "the last of either separator"},
-    {"utm50.gcd", "", "utm50.gcd", "figure: bare name is the initial folder"},
-    {"", "", "", "figure: empty path, the default folder"},
+    {"utm50.gcd", "", "utm50.gcd",
+     "rule: without a separator the whole text is the initial folder"},
+    {"", "", "", "rule: an empty path leaves the platform's default folder"},
     {"/data/", "", "/data", "ends with a separator"},
 };
 

@@ -3,33 +3,22 @@
 // loaded file, saves its picture, cancels, and prints the unchanged parameter set.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::string run(const std::string& command, int* status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 256> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  *status = pclose(pipe);
-  return output;
-}
+using qageocvt::test::runCommand;
 
 TEST(GeocvtDialogs, ShowsTheDialogOfTheFileAndPrintsTheParameters) {
   qageocvt::test::TempDir dir;
   const std::string png = dir.file("dialog.png");
-  int status = -1;
-  const std::string output = run("env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + dir.path() +
-                                     " '" QAGEOCVT_DIALOGS_TOOL "' '" QAGEOCVT_EXAMPLES
-                                     "/beijing54-gk20.gcd' --screenshot '" +
-                                     png + "' 2>/dev/null",
-                                 &status);
+  const auto [status, output] = runCommand(
+      "env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + dir.path() +
+      " '" QAGEOCVT_DIALOGS_TOOL "' '" QAGEOCVT_EXAMPLES "/beijing54-gk20.gcd' --screenshot '" +
+      png + "' 2>/dev/null");
   EXPECT_EQ(status, 0) << output;
   for (const char* line : {"Set_Cvt_Par_ByGUI=0\n", "Ellipsoid=1\n", "Projectid=2\n",
                            "ProjectCenMeri=117 (deg)\n", "ProjectFalseEas=500000\n"})
@@ -42,10 +31,8 @@ TEST(GeocvtDialogs, ShowsTheDialogOfTheFileAndPrintsTheParameters) {
 TEST(GeocvtDialogs, RefusesAFileThatIsNoCoordinateSystem) {
   qageocvt::test::TempDir dir;
   qageocvt::test::writeFile(dir.file("x.gcd"), "not an ini file\n");
-  int status = -1;
-  const std::string output = run(
-      "env QT_QPA_PLATFORM=offscreen '" QAGEOCVT_DIALOGS_TOOL "' '" + dir.file("x.gcd") + "' 2>&1",
-      &status);
+  const auto [status, output] = runCommand(
+      "env QT_QPA_PLATFORM=offscreen '" QAGEOCVT_DIALOGS_TOOL "' '" + dir.file("x.gcd") + "' 2>&1");
   EXPECT_NE(status, 0);
   EXPECT_NE(output.find("is not a coordinate-system file"), std::string::npos) << output;
 }

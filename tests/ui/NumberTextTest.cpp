@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/WinFormat.h"
+
 using namespace qageocvt::ui;
+using qageocvt::formatFixed;
 
 namespace {
 
@@ -16,10 +19,12 @@ struct FormatCase {
 };
 
 constexpr FormatCase kFormatCases[] = {
-    {500000, "500000", "figure"},
-    {0.9996, "0.9996", "figure"},
-    {6356752.314245179, "6356752.31424518", "figure: 15 significant digits"},
-    {0.0033528106647474805, "0.00335281066474748", "figure: WGS84 flattening"},
+    {500000, "500000", "hand: UTM false easting, integral values show no point"},
+    {0.9996, "0.9996", "hand: UTM scale, no trailing zeros"},
+    {6356752.314245179, "6356752.31424518",
+     "hand: WGS84 b cut to 15 significant digits, last one rounded up"},
+    {0.0033528106647474805, "0.00335281066474748",
+     "hand: WGS84 flattening, 15 significant digits after the zeros"},
     {0, "0", "hand"},
     {-117, "-117", "hand"},
     {1e-20, "1e-020", "hand: exponent form, three digits"},
@@ -27,7 +32,7 @@ constexpr FormatCase kFormatCases[] = {
     {123456789012345.0, "123456789012345", "hand: 15 digits still fixed"},
     {0.0001, "0.0001", "hand: fixed down to 1e-4"},
     {0.00001, "1e-005", "hand: exponent below 1e-4"},
-    {4000000050, "4000000050", "figure: packed Lambert parallels"},
+    {4000000050, "4000000050", "hand: packed Lambert parallels 40 and 50, ten digits stay fixed"},
 };
 
 TEST(NumberText, ShowsFifteenSignificantDigitsInTheShorterForm) {

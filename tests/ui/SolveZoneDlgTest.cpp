@@ -79,13 +79,14 @@ struct ZoneRun {
 };
 
 const ZoneRun kZoneRuns[] = {
-    {qageocvt::kProjUtm, false, "1", -177, "figure"},
-    {qageocvt::kProjUtm, false, "31", 3, "figure"},
-    {qageocvt::kProjGaussKruger, false, "20", 117, "figure"},
-    {qageocvt::kProjGaussKruger, true, "39", 117, "figure"},
-    {qageocvt::kProjGaussKruger, true, " 60 ", 180, "figure, blanks around"},
-    {qageocvt::kProjTransverseMercator, false, "20", 0, "figure: no zones"},
-    {qageocvt::kProjLambert, true, "20", 0, "figure: no zones"},
+    {qageocvt::kProjUtm, false, "1", -177, "hand: zone 1 is band 31, 6 x 31 - 3 = 183, less 360"},
+    {qageocvt::kProjUtm, false, "31", 3, "hand: zone 31 is band 1, 6 x 1 - 3"},
+    {qageocvt::kProjGaussKruger, false, "20", 117, "hand: 6 x 20 - 3"},
+    {qageocvt::kProjGaussKruger, true, "39", 117, "hand: 3 x 39"},
+    {qageocvt::kProjGaussKruger, true, " 60 ", 180,
+     "hand: 3 x 60; blanks around the number are read"},
+    {qageocvt::kProjTransverseMercator, false, "20", 0, "rule: transverse Mercator has no zones"},
+    {qageocvt::kProjLambert, true, "20", 0, "rule: Lambert has no zones"},
 };
 
 TEST_F(SolveZoneDlgTest, ZoneModeThroughTheWidgets) {
@@ -110,17 +111,22 @@ struct LongitudeRun {
 };
 
 const LongitudeRun kLongitudeRuns[] = {
-    {qageocvt::kProjUtm, false, 0, "116.4", 117, "figure"},
-    {qageocvt::kProjUtm, false, 0, "120", 117, "figure: band edge"},
-    {qageocvt::kProjUtm, false, 0, "-180", -177, "figure"},
-    {qageocvt::kProjUtm, false, 0, "180", 177, "figure"},
-    {qageocvt::kProjGaussKruger, true, 0, "116.4", 117, "figure"},
-    {qageocvt::kProjGaussKruger, true, 0, "118.5", 117, "figure: edge"},
-    {qageocvt::kProjGaussKruger, false, 1, "2.0", 117, "figure: radians"},
-    {qageocvt::kProjGaussKruger, true, 2, "118.4", 120, "figure: DD:MM:SS"},
-    {qageocvt::kProjGaussKruger, true, 0, "118.4", 117, "figure: same number in degrees"},
+    {qageocvt::kProjUtm, false, 0, "116.4", 117, "hand: band 114 to 120, centre 117"},
+    {qageocvt::kProjUtm, false, 0, "120", 117,
+     "rule: an edge belongs to the western band, 114 to 120"},
+    {qageocvt::kProjUtm, false, 0, "-180", -177, "hand: first band, -180 to -174"},
+    {qageocvt::kProjUtm, false, 0, "180", 177, "hand: last band, 174 to 180"},
+    {qageocvt::kProjGaussKruger, true, 0, "116.4", 117, "hand: band 115.5 to 118.5, centre 117"},
+    {qageocvt::kProjGaussKruger, true, 0, "118.5", 117,
+     "rule: an edge belongs to the western band, 115.5 to 118.5"},
+    {qageocvt::kProjGaussKruger, false, 1, "2.0", 117,
+     "hand: 2 rad = 114.59 degrees, band 114 to 120"},
+    {qageocvt::kProjGaussKruger, true, 2, "118.4", 120,
+     "hand: packed 118 40', band 118.5 to 121.5"},
+    {qageocvt::kProjGaussKruger, true, 0, "118.4", 117, "hand: 118.4 degrees, band 115.5 to 118.5"},
     {qageocvt::kProjGaussKruger, true, 0, "179", 180, "antimeridian band"},
-    {qageocvt::kProjTransverseMercator, false, 0, "116.4", 0, "figure: no zones"},
+    {qageocvt::kProjTransverseMercator, false, 0, "116.4", 0,
+     "rule: transverse Mercator has no zones"},
 };
 
 TEST_F(SolveZoneDlgTest, LongitudeModeThroughTheWidgets) {
