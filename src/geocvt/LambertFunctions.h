@@ -20,9 +20,11 @@ inline double t(double lat, double e) {  // Snyder 15-9
   return std::tan(kPi / 4 - lat / 2) / std::pow((1 - es) / (1 + es), e / 2);
 }
 
-// ln tan(π/4 - φ/2) from s = sin φ and c = cos φ, as ln(c / (1 + s)).
+// ln tan(π/4 - φ/2) from s = sin φ and c = cos φ: ln(c / (1 + s)) north of the
+// equator and its mirror image -ln(c / (1 - s)) south of it, since 1 + s cancels
+// towards the South Pole (at 1e-6° from it, c / (1 + s) has no correct digit).
 inline double logTanHalfColatitude(double s, double c) {
-  return std::log(c / (1 + s));
+  return s >= 0 ? std::log(c / (1 + s)) : -std::log(c / (1 - s));
 }
 
 }  // namespace qageocvt::lambert

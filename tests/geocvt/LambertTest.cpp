@@ -1,6 +1,6 @@
 // The Lambert engines: the two-parallel engine's equivalent one-parallel set, the
 // published figures, the status bits, the inverse's rounding rules, the defaults,
-// and agreement with PROJ's lcc.
+// and agreement with PROJ's lcc, also next to both poles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +236,68 @@ TEST(Lambert, InverseRoundsNearZeroAndTheAntimeridian) {
       EXPECT_EQ(lat, 0) << c.rule;
     } else {
       EXPECT_NEAR(lat, c.latBack, 1e-11) << c.rule;
+    }
+  }
+}
+
+// Next to the poles, against PROJ 9.1 +proj=lcc. At the pole on the cone's apex
+// side ρ tends to 0 and the coordinates to those of the apex; at the other pole ρ
+// grows without bound, so that side is compared relative to the coordinates' size.
+// Southern parallels cannot be packed into a parameter set, so the southern cones
+// are set up on the engine itself.
+TEST(Lambert, NextToBothPolesAgreesWithProjLcc) {
+  struct Cone {
+    const char* name;
+    double lat0, lon0, p1, p2, fe, fn;
+  };
+  const Cone cones[] = {
+      {"northern cone, 40° and 50°", 45, 0, 40, 50, 0, 0},
+      {"southern cone, -40° and -50°", -45, 0, -40, -50, 0, 0},
+      {"southern cone, -20° and -40°, false origin", -30, 140, -20, -40, 1000, 2000},
+  };
+  for (const Cone& c : cones) {
+    char def[200];
+    std::snprintf(def, sizeof def,
+                  "+proj=lcc +ellps=WGS84 +lat_0=%.17g +lon_0=%.17g +lat_1=%.17g +lat_2=%.17g "
+                  "+x_0=%.17g +y_0=%.17g",
+                  c.lat0, c.lon0, c.p1, c.p2, c.fe, c.fn);
+    qageocvt::test::ReferenceProj lcc(def);
+    ASSERT_TRUE(lcc.valid()) << def;
+    CLambert2SP l;
+    ASSERT_EQ(l.SetPrjPar(6378137, 1 / 298.257223563, c.lat0 * kDeg, c.lon0 * kDeg, c.p1, c.p2,
+                          c.fe, c.fn),
+              0)
+        << c.name;
+    const double apexPole = c.p1 > 0 ? 90 : -90;
+    for (const double pole : {apexPole, -apexPole}) {
+      const bool apex = pole == apexPole;
+      for (const double fromPoleDeg : {1e-2, 1e-4, 1e-6, 1e-8}) {
+        for (const double lonDeg : {-170.0, -22.0, 0.0, 52.0, 126.0, 179.0}) {
+          const double lat = (pole > 0 ? 90 - fromPoleDeg : -90 + fromPoleDeg) * kDeg;
+          const double lon = lonDeg * kDeg;
+          const PJ_COORD ref = lcc.forward(lon, lat, 0);
+          double e = 0, n = 0;
+          ASSERT_EQ(l.BL2Prj(lat, lon, &e, &n), 0) << c.name << " at " << lat << ", " << lon;
+          const double size = std::max(std::fabs(ref.xy.x), std::fabs(ref.xy.y));
+          const double tolerance = apex ? 1e-6 : 1e-12 * size;
+          EXPECT_NEAR(e, ref.xy.x, tolerance)
+              << c.name << (apex ? ", apex pole" : ", far pole") << ", " << fromPoleDeg
+              << "° from it, longitude " << lonDeg << "°";
+          EXPECT_NEAR(n, ref.xy.y, tolerance)
+              << c.name << (apex ? ", apex pole" : ", far pole") << ", " << fromPoleDeg
+              << "° from it, longitude " << lonDeg << "°";
+          if (!apex) continue;
+          double latBack = 0, lonBack = 0;
+          ASSERT_EQ(l.Prj2BL(ref.xy.x, ref.xy.y, &latBack, &lonBack), 0) << c.name;
+          const PJ_COORD back = lcc.inverse(ref.xy.x, ref.xy.y, 0);
+          EXPECT_NEAR(latBack, back.lp.phi, 1e-12)
+              << c.name << ", " << fromPoleDeg << "° from the apex pole";
+          // Near the pole a longitude is poorly defined: compare it as a distance.
+          EXPECT_LT(6378137 * std::cos(lat) * std::fabs(lonBack - back.lp.lam), 1e-6)
+              << c.name << ", " << fromPoleDeg << "° from the apex pole, longitude " << lonDeg
+              << "°";
+        }
+      }
     }
   }
 }
