@@ -11,7 +11,7 @@ namespace qageocvt {
 class CLambert1SP {
  public:
   enum Status : int {
-    kLatitudeRange = 0x0001,    // φ outside [-π/2, π/2], or the pole at the cone's apex side
+    kLatitudeRange = 0x0001,    // φ outside [-π/2, π/2], or the pole away from the apex
     kLongitudeRange = 0x0002,   // λ below -π or above 2π
     kEastingRange = 0x0004,     // easting outside FE ± ΔE
     kNorthingRange = 0x0008,    // northing outside FN ± ΔN, or the latitude did not settle
