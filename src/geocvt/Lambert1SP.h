@@ -11,11 +11,11 @@ namespace qageocvt {
 class CLambert1SP {
  public:
   enum Status : int {
-    kLatitudeRange = 0x0001,    // φ outside [-π/2, π/2], or the pole at the cone's apex side
+    kLatitudeRange = 0x0001,    // φ outside [-π/2, π/2], or the pole away from the apex
     kLongitudeRange = 0x0002,   // λ below -π or above 2π
     kEastingRange = 0x0004,     // easting outside FE ± ΔE
     kNorthingRange = 0x0008,    // northing outside FN ± ΔN, or the latitude did not settle
-    kOriginLatitude = 0x0010,   // φ₀ beyond 90° less one arc-second, or within 4.89e-6 of 0
+    kOriginLatitude = 0x0010,   // |φ₀| beyond kMaxParallel or below kMinOriginLatitude
     kCentralMeridian = 0x0020,  // λ₀ below -π or above 2π
     kScaleFactor = 0x0040,      // k₀ below 1e-9
     kSemiMajor = 0x0080,        // a <= 0
@@ -23,37 +23,39 @@ class CLambert1SP {
   };
   // 90° less one arc-second, the largest usable parallel.
   static constexpr double kMaxParallel = 1.5707914786580854;
+  // About one arc-second, as kMaxParallel from the pole: a flatter cone has
+  // ρ₀ = a k₀ m(φ₀) / sin φ₀ above 1.3e12 m, where the northing ρ₀ - ρ cos θ, a
+  // difference of two such numbers, rounds to 0.25 mm.
+  static constexpr double kMinOriginLatitude = 4.89e-6;
+  // ΔE = ΔN: ten times the earth's circumference, so only absurd input is refused.
+  static constexpr double kPlaneHalfWidth = 400000000;
   // The inverse's latitude settles when it moves by at most 4.85e-10 rad; on
   // x = tan(π/4 - φ/2) that is tan(4.85e-10 / 2) relative to 1 + x x'.
   static constexpr double kHalfStepTolerance = 2.425e-10;
+  static constexpr int kMaxLatitudePasses = 30;
+
+  // WGS84, origin 45°, central meridian 0, scale factor 1, no false offsets.
+  CLambert1SP();
 
   int SetPrjPar(double a, double f, double lat0, double lon0, double falseEasting,
                 double falseNorthing, double scale);
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
 
- protected:
-  // Snyder's t(φ) and m(φ) for eccentricity e.
-  static double tFunction(double lat, double e);
-  static double mFunction(double lat, double e);
+  // The bits of BL2Prj's own range tests of (φ, λ).
+  static int geodeticStatus(double lat, double lon);
 
  private:
-  double m_a = 6378137.0;
-  double m_f = 0.0033528106647474805;
-  double m_e = 0.08181919084262188;
-  double m_halfE = 0.040909595421311;
-  double m_n = 0.70710678118655;
-  double m_rho0 = 6388838.2901212;
-  double m_rhoOrigin = 6388838.2901211;
-  double m_t0 = 0.41618115138974;
-  double m_lnT0 = -0.8766346534346046;  // ln t₀
-  double m_lat0 = 0.7853981633974483;
+  // What the conversions read, all fixed by SetPrjPar.
+  double m_e = 0;
+  double m_halfE = 0;
+  double m_n = 0;     // sin φ₀
+  double m_rho0 = 0;  // ρ₀, the radius of the origin parallel
+  double m_t0 = 0;    // t(φ₀)
+  double m_lnT0 = 0;  // ln t₀
   double m_lon0 = 0;
   double m_falseNorthing = 0;
   double m_falseEasting = 0;
-  double m_scale = 1;
-  double m_eastingRange = 400000000;
-  double m_northingRange = 400000000;
 };
 
 }  // namespace qageocvt

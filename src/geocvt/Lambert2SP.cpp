@@ -3,21 +3,35 @@
 #include <cmath>
 
 #include "geocvt/GeoConstants.h"
+#include "geocvt/LambertFunctions.h"
 #include "geocvt/PlaneRange.h"
 
 namespace qageocvt {
+namespace {
+
+// Parallels closer than this (0.6 mm on the ground) are one: the cone constant
+// ln(m₁ / m₂) / ln(t₁ / t₂) would be 0 / 0.
+constexpr double kEqualParallels = 1e-10;
+
+}  // namespace
+
+// The input bits that a conversion passes on from the one-parallel engine.
+static_assert(int{CLambert2SP::kLatitudeRange} == CLambert1SP::kLatitudeRange &&
+              int{CLambert2SP::kLongitudeRange} == CLambert1SP::kLongitudeRange &&
+              int{CLambert2SP::kEastingRange} == CLambert1SP::kEastingRange &&
+              int{CLambert2SP::kNorthingRange} == CLambert1SP::kNorthingRange);
 
 CLambert2SP::CLambert2SP() {
   SetPrjPar(kWgs84A, kWgs84F, kPi / 4, 0, 40, 50, 0, 0);
 }
 
-int CLambert2SP::translateBaseStatus(int baseStatus) {
+int CLambert2SP::translateOneParallelStatus(int oneParallelStatus) {
   int status = 0;
-  if (baseStatus & CLambert1SP::kSemiMajor) status |= kSemiMajor;
-  if (baseStatus & CLambert1SP::kFlattening) status |= kFlattening;
-  if (baseStatus & CLambert1SP::kOriginLatitude) status |= kOriginLatitude;
-  if (baseStatus & CLambert1SP::kCentralMeridian) status |= kCentralMeridian;
-  if (baseStatus & CLambert1SP::kScaleFactor) status |= kScaleFactor;
+  if (oneParallelStatus & CLambert1SP::kSemiMajor) status |= kSemiMajor;
+  if (oneParallelStatus & CLambert1SP::kFlattening) status |= kFlattening;
+  if (oneParallelStatus & CLambert1SP::kOriginLatitude) status |= kOriginLatitude;
+  if (oneParallelStatus & CLambert1SP::kCentralMeridian) status |= kCentralMeridian;
+  if (oneParallelStatus & CLambert1SP::kScaleFactor) status |= kScaleFactor;
   return status;
 }
 
@@ -46,17 +60,16 @@ int CLambert2SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   m_lon0 = lon0 > kPi ? lon0 - kTwoPi : lon0;
   m_falseEasting = falseEasting;
   m_falseNorthing = falseNorthing;
-  m_e = std::sqrt(2 * f - f * f);
-  m_halfE = m_e / 2;
 
-  if (std::fabs(p1 - p2) > 1e-10) {
-    const double m1 = mFunction(p1, m_e), t1 = tFunction(p1, m_e);
-    const double m2 = mFunction(p2, m_e), t2 = tFunction(p2, m_e);
-    const double tOrigin = tFunction(lat0, m_e);
+  if (std::fabs(p1 - p2) > kEqualParallels) {
+    const double e = std::sqrt(2 * f - f * f);
+    const double m1 = lambert::m(p1, e), t1 = lambert::t(p1, e);
+    const double m2 = lambert::m(p2, e), t2 = lambert::t(p2, e);
+    const double tOrigin = lambert::t(lat0, e);
     const double n = std::log(m1 / m2) / std::log(t1 / t2);  // Snyder 15-8
     m_equivLat0 = std::asin(n);
-    const double m0 = mFunction(m_equivLat0, m_e);
-    const double t0 = tFunction(m_equivLat0, m_e);
+    const double m0 = lambert::m(m_equivLat0, e);
+    const double t0 = lambert::t(m_equivLat0, e);
     m_equivScale = (m1 / m0) * std::pow(t0 / t1, n);
     const double K = a * m2 / (n * std::pow(t2, n));  // a F, Snyder 15-10
     m_equivFalseNorthing = K * std::pow(tOrigin, n) - K * std::pow(t0, n) + falseNorthing;
@@ -66,7 +79,7 @@ int CLambert2SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
     m_equivFalseNorthing = falseNorthing;
   }
 
-  m_setupStatus = translateBaseStatus(CLambert1SP::SetPrjPar(
+  m_setupStatus = translateOneParallelStatus(m_oneParallel.SetPrjPar(
       m_a, m_f, m_equivLat0, m_lon0, m_falseEasting, m_equivFalseNorthing, m_equivScale));
   return m_setupStatus;
 }
@@ -84,20 +97,17 @@ void CLambert2SP::GetPrjPar(double* a, double* f, double* lat0, double* lon0, do
 }
 
 int CLambert2SP::BL2Prj(double lat, double lon, double* easting, double* northing) const {
-  int status = 0;
-  if (lat < -kHalfPi || lat > kHalfPi) status |= kLatitudeRange;
-  if (lon < -kPi || lon > kTwoPi) status |= kLongitudeRange;
-  if (status) return status;
-  if (m_setupStatus) return m_setupStatus;
-  return CLambert1SP::BL2Prj(lat, lon, easting, northing);
+  if (m_setupStatus) return rejectedSetup(CLambert1SP::geodeticStatus(lat, lon));
+  return m_oneParallel.BL2Prj(lat, lon, easting, northing);
 }
 
 int CLambert2SP::Prj2BL(double easting, double northing, double* lat, double* lon) const {
-  const PlaneRange range{m_falseEasting, m_equivFalseNorthing, m_eastingRange, m_northingRange};
-  int status = range.status(easting, northing, kEastingRange, kNorthingRange);
-  if (status) return status;
-  if (m_setupStatus) return m_setupStatus;
-  return CLambert1SP::Prj2BL(easting, northing, lat, lon);
+  if (m_setupStatus) {
+    const double halfWidth = CLambert1SP::kPlaneHalfWidth;
+    const PlaneRange range{m_falseEasting, m_equivFalseNorthing, halfWidth, halfWidth};
+    return rejectedSetup(range.status(easting, northing, kEastingRange, kNorthingRange));
+  }
+  return m_oneParallel.Prj2BL(easting, northing, lat, lon);
 }
 
 }  // namespace qageocvt

@@ -1,20 +1,20 @@
 // CLambert2SP: the ellipsoidal Lambert conformal conic with two standard
 // parallels (EPSG method 9802), computed by turning the two-parallel definition
 // into the equivalent one-parallel one (latitude of origin φ₀' = asin n, scale
-// factor k₀', false northing FN') and running CLambert1SP (Snyder 1987, eqs.
-// 15-8 to 15-10; EPSG Guidance Note 7-2, §3.2.1.1). The standard parallels are in
-// degrees at this interface; all other angles in radians, lengths in metres.
+// factor k₀', false northing FN') and running a CLambert1SP on it (Snyder 1987,
+// eqs. 15-8 to 15-10; EPSG Guidance Note 7-2, §3.2.1.1). The standard parallels
+// are in degrees at this interface; all other angles in radians, lengths in metres.
 //
-// The one-parallel set-up is fixed with the parameters; a set-up that the base
-// rejects is remembered and every conversion returns its bits, translated into
-// this class's Status.
+// The one-parallel set-up is fixed with the parameters; a set-up that the
+// one-parallel engine rejects is remembered, and every conversion then returns its
+// bits, translated into this class's Status.
 #pragma once
 
 #include "geocvt/Lambert1SP.h"
 
 namespace qageocvt {
 
-class CLambert2SP : public CLambert1SP {
+class CLambert2SP {
  public:
   enum Status : int {
     kLatitudeRange = 0x0001,
@@ -48,24 +48,23 @@ class CLambert2SP : public CLambert1SP {
   double equivalentFalseNorthing() const { return m_equivFalseNorthing; }
 
  private:
-  static int translateBaseStatus(int baseStatus);
+  static int translateOneParallelStatus(int oneParallelStatus);
+  // A conversion's answer while the set-up is rejected: its own input bits first.
+  int rejectedSetup(int inputStatus) const { return inputStatus ? inputStatus : m_setupStatus; }
 
-  double m_a = 6378137.0;
-  double m_f = 0.0033528106647474805;
-  double m_e = 0.081819190842621;
-  double m_halfE = 0.040909595421311;
-  double m_equivLat0 = 0.78669154042193;
-  double m_equivScale = 0.99620424745181;
-  double m_equivFalseNorthing = 8204.2214438468;
+  double m_a = 0;
+  double m_f = 0;
   double m_stdPar1 = 0;
   double m_stdPar2 = 0;
   double m_lat0 = 0;
   double m_lon0 = 0;
   double m_falseNorthing = 0;
   double m_falseEasting = 0;
-  double m_eastingRange = 400000000;
-  double m_northingRange = 400000000;
+  double m_equivLat0 = 0;
+  double m_equivScale = 0;
+  double m_equivFalseNorthing = 0;
   int m_setupStatus = 0;  // translated status of the one-parallel set-up
+  CLambert1SP m_oneParallel;
 };
 
 }  // namespace qageocvt

@@ -19,18 +19,37 @@ SinCos2k evenSines(double s, double c) {
   return {s2, s4, s4 * c2 + c4 * s2, 2 * s4 * c4};
 }
 
+// Points closer to the central meridian than a surveyed position's accuracy are
+// taken as on it: a longitude difference below 2e-10 rad (1.3 mm on the equator)
+// projects to easting FE exactly, an easting offset below 0.1 mm to λ₀ exactly.
+constexpr double kOnCentralMeridian = 2e-10;
+constexpr double kOnCentralMeridianEasting = 1e-4;
+// Once a Newton step on the footpoint is below this, the next would be below the
+// double's resolution.
+constexpr double kFootpointSettled = 1e-8;
+
 }  // namespace
 
 // Meridian arc from the equator (Helmert's series in n, as in Snyder 1987, eq. 3-21
 // rearranged): M = A'φ - B' sin 2φ + C' sin 4φ - D' sin 6φ + E' sin 8φ.
-double CQaGeoTrans::meridianArc(double lat) const {
-  const SinCos2k k = evenSines(std::sin(lat), std::cos(lat));
+double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
+  const SinCos2k k = evenSines(s, c);
   return m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
 }
 
-// Inverse of the rectifying latitude (Snyder 3-26, with n for e₁).
-void CQaGeoTrans::setFootpointSeries(double n) {
-  const double n2 = n * n, n3 = n2 * n, n4 = n3 * n;
+void CQaGeoTrans::setEllipsoidTerms(double a, double b) {
+  m_e2 = (a * a - b * b) / (a * a);
+  m_ep2 = (a * a - b * b) / (b * b);
+
+  const double n = (a - b) / (a + b);
+  const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
+  m_arcA = a * (1 - n + 5.0 / 4.0 * (n2 - n3) + 81.0 / 64.0 * (n4 - n5));
+  m_arcB = 3 * a / 2 * (n - n2 + 7.0 / 8.0 * (n3 - n4) + 55.0 / 64.0 * n5);
+  m_arcC = 15 * a / 16 * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
+  m_arcD = 35 * a / 48 * (n3 - n4 + 11.0 / 16.0 * n5);
+  m_arcE = 315 * a / 512 * (n4 - n5);
+
+  // Inverse of the rectifying latitude (Snyder 3-26, with n for e₁).
   m_footpoint2 = 3 * n / 2 - 27 * n3 / 32;
   m_footpoint4 = 21 * n2 / 16 - 55 * n4 / 32;
   m_footpoint6 = 151 * n3 / 96;
@@ -38,7 +57,7 @@ void CQaGeoTrans::setFootpointSeries(double n) {
 }
 
 CQaGeoTrans::CQaGeoTrans() {
-  setFootpointSeries((kWgs84A - kWgs84B) / (kWgs84A + kWgs84B));
+  setEllipsoidTerms(m_a, m_b);
 }
 
 int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
@@ -57,17 +76,7 @@ int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double 
   m_lat0 = m_lon0 = m_falseNorthing = m_falseEasting = 0;
   m_scale = 1;
   m_arcAtOrigin = 0;
-  m_e2 = (a * a - b * b) / (a * a);
-  m_ep2 = (a * a - b * b) / (b * b);
-
-  const double n = (a - b) / (a + b);
-  const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
-  m_arcA = a * (1 - n + 5.0 / 4.0 * (n2 - n3) + 81.0 / 64.0 * (n4 - n5));
-  m_arcB = 3 * a / 2 * (n - n2 + 7.0 / 8.0 * (n3 - n4) + 55.0 / 64.0 * n5);
-  m_arcC = 15 * a / 16 * (n2 - n3 + 3.0 / 4.0 * (n4 - n5));
-  m_arcD = 35 * a / 48 * (n3 - n4 + 11.0 / 16.0 * n5);
-  m_arcE = 315 * a / 512 * (n4 - n5);
-  setFootpointSeries(n);
+  setEllipsoidTerms(a, b);
 
   // The accepted ranges: the northing of the pole and the easting of the equator
   // 90° from the meridian, with no offsets.
@@ -83,7 +92,7 @@ int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double 
   m_falseNorthing = falseNorthing;
   m_falseEasting = falseEasting;
   m_scale = scale;
-  m_arcAtOrigin = meridianArc(lat0);
+  m_arcAtOrigin = meridianArc(lat0, std::sin(lat0), std::cos(lat0));
   return 0;
 }
 
@@ -114,7 +123,7 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
   if (std::fabs(dl) > kSeriesLimit) status |= kBeyondNineDegrees;
   if (dl > kPi) dl -= kTwoPi;
   if (dl < -kPi) dl += kTwoPi;
-  if (std::fabs(dl) < 2e-10) dl = 0;
+  if (std::fabs(dl) < kOnCentralMeridian) dl = 0;
 
   const double s = std::sin(lat);
   const double c = std::cos(lat);
@@ -126,9 +135,7 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
   const double c2 = c * c;
   const double Nck = N * c * m_scale;  // N·c·k₀
   const double dl2 = dl * dl;
-
-  const SinCos2k k = evenSines(s, c);
-  const double arc = m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
+  const double arc = meridianArc(lat, s, c);
 
   // Thomas 1952, the TM northing series to Δλ⁸.
   const double n2 = Nck * s * 0.5;
@@ -170,13 +177,12 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   double s = std::sin(phi);
   double c = std::cos(phi);
   for (int step = 0; step < 5; ++step) {
-    const SinCos2k even = evenSines(s, c);
-    const double arc =
-        m_arcA * phi - m_arcB * even.s2 + m_arcC * even.s4 - m_arcD * even.s6 + m_arcE * even.s8;
+    const double arc = meridianArc(phi, s, c);
     const double w = std::sqrt(1 - m_e2 * s * s);
     const double delta = (target - arc) * (w * w * w) / (m_a * (1 - m_e2));
     phi += delta;
-    if (std::fabs(delta) < 1e-8) {  // first-order update of sin and cos is exact to rounding
+    if (std::fabs(delta) <
+        kFootpointSettled) {  // first-order update of sin and cos is exact to rounding
       const double s0 = s;
       s += c * delta;
       c -= s0 * delta;
@@ -197,7 +203,7 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   const double eta2 = eta * eta, eta3 = eta2 * eta, eta4 = eta3 * eta;
 
   double d = easting - m_falseEasting;
-  if (std::fabs(d) < 1e-4) d = 0;
+  if (std::fabs(d) < kOnCentralMeridianEasting) d = 0;
   const double q = d * w / (m_a * m_scale);  // d / (N k₀)
   const double q2 = q * q;
 

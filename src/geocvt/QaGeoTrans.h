@@ -64,24 +64,31 @@ class CQaGeoTrans {
   }
 
  private:
-  double meridianArc(double lat) const;
-  void setFootpointSeries(double n);
+  // M(φ) from φ, sin φ and cos φ.
+  double meridianArc(double lat, double s, double c) const;
+  // e², e'², the meridian-arc coefficients and the footpoint series of a and b.
+  void setEllipsoidTerms(double a, double b);
 
-  // Transverse Mercator block; the defaults are WGS84 with no offsets.
+  // Transverse Mercator block: WGS84 with no offsets until SetPrjPar. The
+  // ellipsoid's terms (e², e'², A' to E', the footpoint series) are computed by
+  // setEllipsoidTerms for the default as for any other ellipsoid.
   double m_a = kWgs84A;
   double m_b = kWgs84B;
-  double m_e2 = 0.00669437999014138;
-  double m_ep2 = 0.0067394967565869;
+  double m_e2 = 0;
+  double m_ep2 = 0;
   double m_lat0 = 0;
   double m_lon0 = 0;
   double m_falseNorthing = 0;
   double m_falseEasting = 0;
   double m_scale = 1;
-  double m_arcA = 6367449.1458008;
-  double m_arcB = 16038.508696861;
-  double m_arcC = 16.832613334334;
-  double m_arcD = 0.021984404273757;
-  double m_arcE = 3.1148371319283e-05;
+  double m_arcA = 0;
+  double m_arcB = 0;
+  double m_arcC = 0;
+  double m_arcD = 0;
+  double m_arcE = 0;
+  // The accepted ranges stay literal until SetPrjPar sets them to the pole's
+  // northing and the easting 90° away: which points a default engine accepts
+  // (±40000 km) is part of its behaviour.
   double m_eastingRange = 40000000;
   double m_northingRange = 40000000;
   double m_arcAtOrigin = 0;  // M(φ₀), fixed with the parameters

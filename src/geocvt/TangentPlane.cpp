@@ -13,6 +13,9 @@ namespace {
 constexpr double kE2 = (kWgs84A * kWgs84A - kWgs84B * kWgs84B) / (kWgs84A * kWgs84A);
 // tan(1e-9): the latitude tolerance on the tangent of the latitude.
 constexpr double kTanTolerance = 1e-9;
+// The longitude the iteration starts from: no result comes near it, so the first
+// pass always asks for another, unless the longitude is not a number.
+constexpr double kStartLongitude = -10000;
 
 double primeVerticalRadius(double lat) {
   const double s = std::sin(lat);
@@ -46,10 +49,9 @@ void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double Bs, doubl
 
   const double sinDl = std::sin(newL - L0);
 
-  // The first pass starts from an impossible longitude so that it never stops.
   // The passes work on tan B: sin and cos come from it without trigonometry, and
   // |B - B'| > 1e-9 is |T - T'| > tan(1e-9) (1 + T T'); B = atan(T) once, at the end.
-  const bool firstPassAlwaysRepeats = std::fabs(-10000 - newL) > tangent_plane::kTolerance;
+  const bool firstPassAlwaysRepeats = std::fabs(kStartLongitude - newL) > tangent_plane::kTolerance;
   double tanLat = std::tan(Bs), height = Hs;
   double cosLat = std::cos(Bs), sinLat = std::sin(Bs);
   double tanNewB = tanLat, newH = height;

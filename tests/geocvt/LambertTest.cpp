@@ -1,15 +1,20 @@
-// The two-parallel Lambert engine: its equivalent one-parallel set, the
-// point PROJ computes, the status bits and agreement with PROJ's lcc.
+// The Lambert engines: the two-parallel engine's equivalent one-parallel set, the
+// point PROJ computes, the status bits, the inverse's rounding rules, the defaults,
+// and agreement with PROJ's lcc, also next to both poles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "ReferenceProj.h"
+#include "geocvt/Lambert1SP.h"
 #include "geocvt/Lambert2SP.h"
 
 namespace {
 
+using qageocvt::CLambert1SP;
 using qageocvt::CLambert2SP;
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
@@ -158,6 +163,144 @@ TEST(Lambert, AgreesWithProjLcc) {
     }
     EXPECT_LT(worstForward, 1e-6) << def;
     EXPECT_LT(worstInverse, 1e-11) << def;
+  }
+}
+
+// Default engines are the set-up ones: the one-parallel engine is WGS84 with
+// origin 45°, scale factor 1; the two-parallel one has parallels 40° and 50° too.
+// Both convert exactly as engines given those values.
+TEST(Lambert, DefaultEnginesConvertAsSetUpOnes) {
+  const CLambert1SP oneDefault;
+  CLambert1SP oneSet;
+  ASSERT_EQ(oneSet.SetPrjPar(6378137, kF, 45 * kDeg, 0, 0, 0, 1), 0);
+  const CLambert2SP twoDefault;
+  CLambert2SP twoSet;
+  ASSERT_EQ(twoSet.SetPrjPar(6378137, kF, 45 * kDeg, 0, 40, 50, 0, 0), 0);
+  struct Point {
+    double latDeg, lonDeg;
+  };
+  const Point points[] = {{45, 0}, {30, 20}, {60, -40}, {-10, 100}, {89, 179}, {0.5, -0.5}};
+  for (const Point p : points) {
+    const double lat = p.latDeg * kDeg, lon = p.lonDeg * kDeg;
+    double e[4], n[4], latBack[4], lonBack[4];
+    ASSERT_EQ(oneDefault.BL2Prj(lat, lon, &e[0], &n[0]), 0) << p.latDeg << ", " << p.lonDeg;
+    ASSERT_EQ(oneSet.BL2Prj(lat, lon, &e[1], &n[1]), 0) << p.latDeg << ", " << p.lonDeg;
+    ASSERT_EQ(twoDefault.BL2Prj(lat, lon, &e[2], &n[2]), 0) << p.latDeg << ", " << p.lonDeg;
+    ASSERT_EQ(twoSet.BL2Prj(lat, lon, &e[3], &n[3]), 0) << p.latDeg << ", " << p.lonDeg;
+    ASSERT_EQ(oneDefault.Prj2BL(e[1], n[1], &latBack[0], &lonBack[0]), 0) << p.latDeg;
+    ASSERT_EQ(oneSet.Prj2BL(e[1], n[1], &latBack[1], &lonBack[1]), 0) << p.latDeg;
+    ASSERT_EQ(twoDefault.Prj2BL(e[3], n[3], &latBack[2], &lonBack[2]), 0) << p.latDeg;
+    ASSERT_EQ(twoSet.Prj2BL(e[3], n[3], &latBack[3], &lonBack[3]), 0) << p.latDeg;
+    for (int engine : {0, 2}) {
+      const char* name = engine == 0 ? "one-parallel" : "two-parallel";
+      EXPECT_EQ(e[engine], e[engine + 1]) << name << " easting at " << p.latDeg << ", " << p.lonDeg;
+      EXPECT_EQ(n[engine], n[engine + 1])
+          << name << " northing at " << p.latDeg << ", " << p.lonDeg;
+      EXPECT_EQ(latBack[engine], latBack[engine + 1]) << name << " latitude at " << p.latDeg;
+      EXPECT_EQ(lonBack[engine], lonBack[engine + 1]) << name << " longitude at " << p.lonDeg;
+    }
+  }
+}
+
+// The inverse returns values within 2e-7 rad of 0 as 0, and a longitude less than
+// 3.5e-6 rad beyond ±180° as ±180° on its own side; further out they are kept or
+// wrapped. Each point is projected first, then taken back.
+TEST(Lambert, InverseRoundsNearZeroAndTheAntimeridian) {
+  struct Case {
+    const char* rule;
+    double lon0Deg, lat, lon;
+    double latBack, lonBack;
+    bool exact;  // the result is the rounded value itself
+  };
+  const Case cases[] = {
+      {"1e-7 rad from the equator is on it", 0, 1e-7, 0.1, 0, 0.1, false},
+      {"3e-7 rad from the equator is kept", 0, 3e-7, 0.1, 3e-7, 0.1, false},
+      {"1e-7 rad from Greenwich is on it", 0, 0.5, 1e-7, 0.5, 0, true},
+      {"3e-7 rad from Greenwich is kept", 0, 0.5, 3e-7, 0.5, 3e-7, false},
+      {"1e-6 rad beyond +180° is +180°", 170, 0.5, kPi + 1e-6, 0.5, kPi, true},
+      {"1e-5 rad beyond +180° wraps to -180° + 1e-5", 170, 0.5, kPi + 1e-5, 0.5, -kPi + 1e-5,
+       false},
+      {"1e-6 rad beyond -180° is -180°", -170, 0.5, kPi - 1e-6, 0.5, -kPi, true},
+  };
+  for (const Case& c : cases) {
+    CLambert2SP l;
+    ASSERT_EQ(l.SetPrjPar(6378137, kF, 45 * kDeg, c.lon0Deg * kDeg, 40, 50, 0, 0), 0) << c.rule;
+    double e = 0, n = 0, lat = -1, lon = -1;
+    ASSERT_EQ(l.BL2Prj(c.lat, c.lon, &e, &n), 0) << c.rule;
+    ASSERT_EQ(l.Prj2BL(e, n, &lat, &lon), 0) << c.rule;
+    // Otherwise the inverse is good to 1e-11 rad (it settles to 4.85e-10 per step).
+    if (c.exact) {
+      EXPECT_EQ(lon, c.lonBack) << c.rule;
+    } else {
+      EXPECT_NEAR(lon, c.lonBack, 1e-11) << c.rule;
+    }
+    if (c.latBack == 0) {
+      EXPECT_EQ(lat, 0) << c.rule;
+    } else {
+      EXPECT_NEAR(lat, c.latBack, 1e-11) << c.rule;
+    }
+  }
+}
+
+// Next to the poles, against PROJ 9.1 +proj=lcc. At the pole on the cone's apex
+// side ρ tends to 0 and the coordinates to those of the apex; at the other pole ρ
+// grows without bound, so that side is compared relative to the coordinates' size.
+// Southern parallels cannot be packed into a parameter set, so the southern cones
+// are set up on the engine itself.
+TEST(Lambert, NextToBothPolesAgreesWithProjLcc) {
+  struct Cone {
+    const char* name;
+    double lat0, lon0, p1, p2, fe, fn;
+  };
+  const Cone cones[] = {
+      {"northern cone, 40° and 50°", 45, 0, 40, 50, 0, 0},
+      {"southern cone, -40° and -50°", -45, 0, -40, -50, 0, 0},
+      {"southern cone, -20° and -40°, false origin", -30, 140, -20, -40, 1000, 2000},
+  };
+  for (const Cone& c : cones) {
+    char def[200];
+    std::snprintf(def, sizeof def,
+                  "+proj=lcc +ellps=WGS84 +lat_0=%.17g +lon_0=%.17g +lat_1=%.17g +lat_2=%.17g "
+                  "+x_0=%.17g +y_0=%.17g",
+                  c.lat0, c.lon0, c.p1, c.p2, c.fe, c.fn);
+    qageocvt::test::ReferenceProj lcc(def);
+    ASSERT_TRUE(lcc.valid()) << def;
+    CLambert2SP l;
+    ASSERT_EQ(l.SetPrjPar(6378137, 1 / 298.257223563, c.lat0 * kDeg, c.lon0 * kDeg, c.p1, c.p2,
+                          c.fe, c.fn),
+              0)
+        << c.name;
+    const double apexPole = c.p1 > 0 ? 90 : -90;
+    for (const double pole : {apexPole, -apexPole}) {
+      const bool apex = pole == apexPole;
+      for (const double fromPoleDeg : {1e-2, 1e-4, 1e-6, 1e-8}) {
+        for (const double lonDeg : {-170.0, -22.0, 0.0, 52.0, 126.0, 179.0}) {
+          const double lat = (pole > 0 ? 90 - fromPoleDeg : -90 + fromPoleDeg) * kDeg;
+          const double lon = lonDeg * kDeg;
+          const PJ_COORD ref = lcc.forward(lon, lat, 0);
+          double e = 0, n = 0;
+          ASSERT_EQ(l.BL2Prj(lat, lon, &e, &n), 0) << c.name << " at " << lat << ", " << lon;
+          const double size = std::max(std::fabs(ref.xy.x), std::fabs(ref.xy.y));
+          const double tolerance = apex ? 1e-6 : 1e-12 * size;
+          EXPECT_NEAR(e, ref.xy.x, tolerance)
+              << c.name << (apex ? ", apex pole" : ", far pole") << ", " << fromPoleDeg
+              << "° from it, longitude " << lonDeg << "°";
+          EXPECT_NEAR(n, ref.xy.y, tolerance)
+              << c.name << (apex ? ", apex pole" : ", far pole") << ", " << fromPoleDeg
+              << "° from it, longitude " << lonDeg << "°";
+          if (!apex) continue;
+          double latBack = 0, lonBack = 0;
+          ASSERT_EQ(l.Prj2BL(ref.xy.x, ref.xy.y, &latBack, &lonBack), 0) << c.name;
+          const PJ_COORD back = lcc.inverse(ref.xy.x, ref.xy.y, 0);
+          EXPECT_NEAR(latBack, back.lp.phi, 1e-12)
+              << c.name << ", " << fromPoleDeg << "° from the apex pole";
+          // Near the pole a longitude is poorly defined: compare it as a distance.
+          EXPECT_LT(6378137 * std::cos(lat) * std::fabs(lonBack - back.lp.lam), 1e-6)
+              << c.name << ", " << fromPoleDeg << "° from the apex pole, longitude " << lonDeg
+              << "°";
+        }
+      }
+    }
   }
 }
 

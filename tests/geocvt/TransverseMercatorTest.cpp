@@ -31,6 +31,32 @@ TEST(TransverseMercator, DefaultRangesFromWgs84) {
   EXPECT_EQ(t.Prj2BL(18577793.66, 0, &e, &n), CQaGeoTrans::kEastingRange);
 }
 
+// A default engine is WGS84 with origin 0, central meridian 0, no false offsets
+// and scale factor 1, and converts exactly as an engine set up with those values
+// (only the accepted ranges differ).
+TEST(TransverseMercator, DefaultEngineConvertsAsOneSetUpForWgs84) {
+  const CQaGeoTrans defaults;
+  CQaGeoTrans wgs84;
+  ASSERT_EQ(wgs84.SetPrjPar(6378137, 6356752.314245179, 0, 0, 0, 0, 1), 0);
+  struct Point {
+    double latDeg, lonDeg;
+  };
+  const Point points[] = {{0, 0}, {30, 1}, {-55, -7.85}, {45, 3}, {60, -6}, {-80, 8.5}, {89, 2}};
+  for (const Point p : points) {
+    const double lat = p.latDeg * kDeg, lon = p.lonDeg * kDeg;
+    double e = 0, n = 0, eSet = 0, nSet = 0;
+    ASSERT_EQ(defaults.BL2Prj(lat, lon, &e, &n), 0) << p.latDeg << ", " << p.lonDeg;
+    ASSERT_EQ(wgs84.BL2Prj(lat, lon, &eSet, &nSet), 0) << p.latDeg << ", " << p.lonDeg;
+    EXPECT_EQ(e, eSet) << "easting at " << p.latDeg << ", " << p.lonDeg;
+    EXPECT_EQ(n, nSet) << "northing at " << p.latDeg << ", " << p.lonDeg;
+    double latBack = 0, lonBack = 0, latSet = 0, lonSet = 0;
+    ASSERT_EQ(defaults.Prj2BL(eSet, nSet, &latBack, &lonBack), 0) << p.latDeg << ", " << p.lonDeg;
+    ASSERT_EQ(wgs84.Prj2BL(eSet, nSet, &latSet, &lonSet), 0) << p.latDeg << ", " << p.lonDeg;
+    EXPECT_EQ(latBack, latSet) << "latitude back at " << p.latDeg << ", " << p.lonDeg;
+    EXPECT_EQ(lonBack, lonSet) << "longitude back at " << p.latDeg << ", " << p.lonDeg;
+  }
+}
+
 // Expected: PROJ 9.1.1 `proj -f %.3f +proj=tmerc +lon_0=117 +k=K +x_0=500000 +ellps=E`,
 // to the centimetre.
 TEST(TransverseMercator, PointsAsProjTmerc) {
