@@ -177,4 +177,15 @@ TEST(Par7File, AFailedSaveReportsZeroAndLeavesTheFile) {
   ::chmod(dir.file("readonly").c_str(), 0755);
 }
 
+TEST(Par7File, SaveKeepsTheKeysAsTheFileSpellsThem) {
+  TempDir dir;
+  const std::string path = dir.file("hand.gcd");
+  writeFile(path, "[param7inf]\n dx = 5 \nDY=0\n");
+  ASSERT_EQ(make(kShort).Save2File(path.c_str()), 1);
+  EXPECT_EQ(readFile(path),
+            "[param7inf]\n dx = 1.000000000000000e+000 \nDY=2.000000000000000e+000\n"
+            "Dz=3.000000000000000e+000\nRx=4.000000000000000e-006\nRy=5.000000000000000e-006\n"
+            "Rz=6.000000000000000e-006\nScale=7.000000000000000e-006\n");
+}
+
 }  // namespace

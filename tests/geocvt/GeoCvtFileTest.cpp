@@ -163,6 +163,20 @@ TEST(GeoCvtFile, SaveKeepsOtherSectionsAndLineEndings) {
       << text;
 }
 
+TEST(GeoCvtFile, SaveKeepsTheKeysAsTheFileSpellsThem) {
+  TempDir dir;
+  const std::string path = dir.file("hand.gcd");
+  writeFile(path, "[geocvtinf]\nprojectid=2\n ellipsoid = 1 \nELLIPSOA=0\n");
+  CQaGeoCvt cvt;
+  ASSERT_EQ(cvt.Save2File(path.c_str()), 1);
+  const std::string text = readFile(path);
+  EXPECT_EQ(text.rfind("[geocvtinf]\nprojectid=0\n ellipsoid = 0 \nELLIPSOA=6378137.000000\n"
+                       "EllipsoB=",
+                       0),
+            0u)
+      << text;
+}
+
 TEST(GeoCvtFile, HeightFileLookedForBesideTheParameterFile) {
   TempDir dir;
   struct Case {
