@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/ParameterSets.h"
+#include "support/SaveTargets.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -175,6 +176,13 @@ TEST(GeoCvtFile, SaveKeepsTheKeysAsTheFileSpellsThem) {
                        0),
             0u)
       << text;
+}
+
+TEST(GeoCvtFile, SaveRespectsTheFileSystem) {
+  CQaGeoCvt cvt;
+  cvt.Set_Cvt_Par(1, 2, 0, 0, 0, 117 * kDeg, 500000, 0, 1, 0, nullptr);
+  qageocvt::test::checkSaveTargets([&](const char* path) { return cvt.Save2File(path); },
+                                   "CQaGeoCvt");
 }
 
 TEST(GeoCvtFile, HeightFileLookedForBesideTheParameterFile) {
