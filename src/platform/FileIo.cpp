@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/UniqueFd.h"
 
 #include <fcntl.h>
@@ -12,19 +13,6 @@
 #include <memory>
 
 namespace qageocvt {
-namespace {
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
 
 FileReadResult readWholeFile(const std::string& path, std::size_t maxSize) {
   FileReadResult result;
@@ -57,30 +45,10 @@ FileReadResult readWholeFile(const std::string& path, std::size_t maxSize) {
 }
 
 bool replaceFile(const std::string& path, std::string_view contents) {
-  const size_t sep = lastSeparator(path);
-  const std::string folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-  const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
-  if (name.empty()) return false;
-  std::string temp = folder + "." + name + ".XXXXXX";
-  UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) return false;
-
-  struct stat existing {};
-  mode_t mode = 0;
-  if (::stat(path.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const bool written = writeAll(fd.get(), contents) && ::fchmod(fd.get(), mode) == 0 &&
-                       ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-  if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  FileReplacement replacement(path);
+  if (replacement.open() && replacement.write(contents) && replacement.commit()) return true;
+  errno = replacement.errorNumber();
+  return false;
 }
 
 bool pathExists(const char* path) {

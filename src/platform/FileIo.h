@@ -18,9 +18,9 @@ struct FileReadResult {
 // Reads a whole regular file of at most maxSize bytes.
 FileReadResult readWholeFile(const std::string& path, std::size_t maxSize);
 
-// Replaces (or creates) the file at path with contents: the data goes to a
-// temporary file in the same folder, which is then renamed over the target, so
-// the target is never left half-written. An existing file keeps its permissions.
+// Replaces (or creates) the file at path with contents through FileReplacement:
+// never half-written, symbolic links followed, owner and mode kept, read-only
+// files refused. On failure errno tells why.
 bool replaceFile(const std::string& path, std::string_view contents);
 
 // The file-existence test: true when the path names an entry of the file system.

@@ -42,6 +42,17 @@ std::optional<KeyValue> keyValue(std::string_view body) {
   return KeyValue{trim(body.substr(0, equals)), trim(body.substr(equals + 1))};
 }
 
+// Puts value in place of a key line's value, keeping the key as the line spells
+// it and the blanks around the value.
+void replaceValue(std::string& body, std::string_view value) {
+  const size_t equals = body.find('=');
+  const size_t first = body.find_first_not_of(kBlanks, equals + 1);
+  const size_t start = first == std::string::npos ? body.size() : first;
+  const size_t last = body.find_last_not_of(kBlanks);
+  const size_t end = last == std::string::npos || last < start ? start : last + 1;
+  body.replace(start, end - start, value);
+}
+
 }  // namespace
 
 std::optional<IniDocument> IniDocument::read(const std::string& path) {
@@ -117,14 +128,16 @@ std::string IniDocument::newline() const {
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
-  std::string body = std::string(trim(key)) + "=" + std::string(value);
-  const std::string nl = newline();
   const auto range = findSection(section);
   if (range) {
     if (const auto line = findKey(*range, key)) {
-      m_lines[*line].body = std::move(body);
+      replaceValue(m_lines[*line].body, value);
       return;
     }
+  }
+  std::string body = std::string(trim(key)) + "=" + std::string(value);
+  const std::string nl = newline();
+  if (range) {
     size_t last = range->end;
     while (last > range->header + 1 && trim(m_lines[last - 1].body).empty()) --last;
     if (m_lines[last - 1].end.empty()) m_lines[last - 1].end = nl;

@@ -1,7 +1,8 @@
 // A private-profile (INI) file held in memory, with the semantics host programs
 // expect of such files: section and key names match without regard to case, the
 // first section and the first key of a name win, values are trimmed of blanks.
-// Editing replaces a key's line in place, appends a new key after the last
+// Editing replaces a key's value in place (the key keeps the file's spelling and
+// the blanks around the value stay), appends a new key after the last
 // non-blank line of its section, appends a new section at the end of the file, and
 // keeps every other byte (line endings included) as it was. New lines take the
 // file's own line ending (LF for a new file).

@@ -122,7 +122,7 @@ CEllipseTypeDlg::CEllipseTypeDlg(QWidget* parent) : ExchangeDialog(parent) {
   m_falseEastingEdit = numberField(kIdFalseEasting, projectionGroup);
   m_zoneButton = new QPushButton(tr("Zone To Meridian "), projectionGroup);
   m_zoneButton->setObjectName(controlName(kIdZoneToMeridian));
-  m_zoneButton->setAutoDefault(false);
+  m_zoneButton->setAutoDefault(true);
 
   auto* grid = new QGridLayout(projectionGroup);
   grid->addWidget(labelFor(tr("Projection"), m_projectionList, projectionGroup), 0, 0);
@@ -149,10 +149,10 @@ CEllipseTypeDlg::CEllipseTypeDlg(QWidget* parent) : ExchangeDialog(parent) {
 
   auto* load = new QPushButton(tr("Load From File.."), this);
   load->setObjectName(controlName(kIdLoad));
-  load->setAutoDefault(false);
+  load->setAutoDefault(true);
   auto* save = new QPushButton(tr("Save To File.."), this);
   save->setObjectName(controlName(kIdSave));
-  save->setAutoDefault(false);
+  save->setAutoDefault(true);
   auto* ok = new QPushButton(tr("&OK"), this);
   auto* cancel = new QPushButton(tr("&Cancel"), this);
   bindStandardButtons(ok, cancel);
@@ -299,7 +299,7 @@ void CEllipseTypeDlg::OnLoad() {
                            kGcdExtension, kGcdFilter, m_pathText))
     return;
   if (!IsGcdFile(m_pathText)) {
-    showErrorBox(kInvalidGcdFileText);
+    showErrorBox(this, kInvalidGcdFileText);
     return;
   }
   CQaGeoCvt loaded;

@@ -42,7 +42,7 @@ void ExchangeDialog::bindStandardButtons(QPushButton* ok, QPushButton* cancel) {
   ok->setAutoDefault(true);
   connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
   cancel->setObjectName(controlName(kCancelId));
-  cancel->setAutoDefault(false);
+  cancel->setAutoDefault(true);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

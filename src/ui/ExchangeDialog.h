@@ -34,7 +34,9 @@ class ExchangeDialog : public QDialog {
   virtual void OnInitDialog();
   virtual void OnOK();
 
-  // Wires the OK (id 1, default button) and Cancel (id 2) buttons.
+  // Wires the OK (id 1, default button) and Cancel (id 2) buttons. Like every push
+  // button of the dialogs they are auto-default: Enter on a focused button presses
+  // that button, Enter anywhere else presses OK.
   void bindStandardButtons(QPushButton* ok, QPushButton* cancel);
 };
 

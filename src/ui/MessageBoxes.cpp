@@ -16,8 +16,8 @@ QWidget* focusWindow() {
   return focus ? focus->window() : nullptr;
 }
 
-void showErrorBox(const std::string& text) {
-  dialogSeam().showMessage({focusWindow(), kErrorCaption, text, MessageIcon::none});
+void showErrorBox(QWidget* owner, const std::string& text) {
+  dialogSeam().showMessage({owner, kErrorCaption, text, MessageIcon::none});
 }
 
 void showAppMessage(QWidget* owner, const std::string& text) {

@@ -1,7 +1,8 @@
 // The message boxes of the dialogs, shown through the dialog seam.
 //
-// The "Error" box (one OK button, owned by the window with the keyboard focus) is
-// for a parameter file that cannot be read; the application message box (captioned
+// The "Error" box (one OK button) is for a parameter file that cannot be read; its
+// owner is the dialog that opened the file chooser (when the box comes, the focus
+// has not yet come back from the chooser); the application message box (captioned
 // with the module name, warning icon, OK) for input that a dialog rejects.
 #pragma once
 
@@ -22,7 +23,7 @@ inline constexpr const char* kInvalidGcdFileText =
 // The top-level window of the widget with the keyboard focus, or null.
 QWidget* focusWindow();
 
-void showErrorBox(const std::string& text);
+void showErrorBox(QWidget* owner, const std::string& text);
 void showAppMessage(QWidget* owner, const std::string& text);
 
 }  // namespace qageocvt::ui

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -19,21 +20,30 @@ void QtDialogSeam::showMessage(const MessageRequest& request) {
   box.exec();
 }
 
-std::optional<std::string> QtDialogSeam::chooseFile(const FileChooserRequest& request) {
-  QFileDialog chooser(request.owner, QString::fromStdString(request.title),
-                      QString::fromStdString(request.initialFolder),
-                      QString::fromStdString(qtNameFilters(request.filter)));
-  chooser.setAcceptMode(request.mode == FileChooserMode::save ? QFileDialog::AcceptSave
-                                                              : QFileDialog::AcceptOpen);
-  chooser.setFileMode(request.mode == FileChooserMode::save ? QFileDialog::AnyFile
-                                                            : QFileDialog::ExistingFile);
-  chooser.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  chooser.setOption(QFileDialog::ReadOnly, false);
-  chooser.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+std::unique_ptr<QFileDialog> makeFileChooser(const FileChooserRequest& request) {
+  // Given to the constructor, a folder that names a file would propose that name.
+  // One that is no folder (a bare file name) leaves Qt's default folder.
+  auto chooser =
+      std::make_unique<QFileDialog>(request.owner, QString::fromStdString(request.title));
+  const QString folder = QString::fromStdString(request.initialFolder);
+  if (QFileInfo(folder).isDir()) chooser->setDirectory(folder);
+  chooser->setOption(QFileDialog::HideNameFilterDetails, true);
+  chooser->setNameFilters(QString::fromStdString(qtNameFilters(request.filter)).split(";;"));
+  chooser->setAcceptMode(request.mode == FileChooserMode::save ? QFileDialog::AcceptSave
+                                                               : QFileDialog::AcceptOpen);
+  chooser->setFileMode(QFileDialog::AnyFile);
+  chooser->setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  chooser->setOption(QFileDialog::ReadOnly, false);
+  chooser->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
   if (!request.proposedName.empty())
-    chooser.selectFile(QString::fromStdString(request.proposedName));
-  if (chooser.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = chooser.selectedFiles();
+    chooser->selectFile(QString::fromStdString(request.proposedName));
+  return chooser;
+}
+
+std::optional<std::string> QtDialogSeam::chooseFile(const FileChooserRequest& request) {
+  const std::unique_ptr<QFileDialog> chooser = makeFileChooser(request);
+  if (chooser->exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = chooser->selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.front().toStdString();
 }

@@ -20,8 +20,9 @@ UiLanguage uiLanguageFromEnvironment();
 UiLanguage uiLanguageOf(std::string_view localeName);
 
 // Makes the library's texts current in the running application for its lifetime:
-// installs the Chinese translation when the language asks for it, and removes it
-// again on the way out.
+// installs the Chinese translation when the language asks for it, together with
+// Qt's own (qtbase, from QLibraryInfo's translations folder: standard buttons, the
+// file chooser), and removes both again on the way out.
 class TranslationScope {
  public:
   explicit TranslationScope(UiLanguage language);
@@ -31,10 +32,15 @@ class TranslationScope {
 
   // False when the Chinese translation was asked for but could not be loaded.
   bool loaded() const { return m_loaded; }
+  // The same for Qt's own translation (Debian package qt6-translations-l10n);
+  // without it Qt's texts stay English.
+  bool qtLoaded() const { return m_qtLoaded; }
 
  private:
   std::unique_ptr<QTranslator> m_translator;
+  std::unique_ptr<QTranslator> m_qtTranslator;
   bool m_loaded = true;
+  bool m_qtLoaded = true;
 };
 
 }  // namespace qageocvt::ui

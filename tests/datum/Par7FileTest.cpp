@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/ParameterSets.h"
+#include "support/SaveTargets.h"
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
@@ -20,6 +21,8 @@ using qageocvt::test::Par7;
 using qageocvt::test::parametersOf;
 
 namespace {
+
+using qageocvt::test::checkSaveTargets;
 
 CQaPar7Cvt make(const Par7& p) {
   CQaPar7Cvt cvt;
@@ -170,11 +173,27 @@ TEST(Par7File, AFailedSaveReportsZeroAndLeavesTheFile) {
   ASSERT_EQ(::mkdir(dir.file("readonly").c_str(), 0755), 0);
   writeFile(path, "[GeoCvtInf]\nEllipsoid=1\n");
   ASSERT_EQ(::chmod(dir.file("readonly").c_str(), 0555), 0);
-  if (::geteuid() != 0) {  // root writes anywhere
-    EXPECT_EQ(cvt.Save2File(path.c_str()), 0);
-    EXPECT_EQ(readFile(path), "[GeoCvtInf]\nEllipsoid=1\n");
-  }
+  // The file itself is writable: with no room for a new file beside it, it is
+  // written in place, as a direct write would (root writes anywhere anyway).
+  EXPECT_EQ(cvt.Save2File(path.c_str()), 1);
+  EXPECT_EQ(readFile(path).rfind("[GeoCvtInf]\nEllipsoid=1\n[Param7Inf]\nDx=", 0), 0u);
   ::chmod(dir.file("readonly").c_str(), 0755);
+}
+
+TEST(Par7File, SaveRespectsTheFileSystem) {
+  const CQaPar7Cvt cvt = make(kShort);
+  checkSaveTargets([&](const char* path) { return cvt.Save2File(path); }, "CQaPar7Cvt");
+}
+
+TEST(Par7File, SaveKeepsTheKeysAsTheFileSpellsThem) {
+  TempDir dir;
+  const std::string path = dir.file("hand.gcd");
+  writeFile(path, "[param7inf]\n dx = 5 \nDY=0\n");
+  ASSERT_EQ(make(kShort).Save2File(path.c_str()), 1);
+  EXPECT_EQ(readFile(path),
+            "[param7inf]\n dx = 1.000000000000000e+000 \nDY=2.000000000000000e+000\n"
+            "Dz=3.000000000000000e+000\nRx=4.000000000000000e-006\nRy=5.000000000000000e-006\n"
+            "Rz=6.000000000000000e-006\nScale=7.000000000000000e-006\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/ParameterSets.h"
+#include "support/SaveTargets.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -161,6 +162,27 @@ TEST(GeoCvtFile, SaveKeepsOtherSectionsAndLineEndings) {
                        0),
             0u)
       << text;
+}
+
+TEST(GeoCvtFile, SaveKeepsTheKeysAsTheFileSpellsThem) {
+  TempDir dir;
+  const std::string path = dir.file("hand.gcd");
+  writeFile(path, "[geocvtinf]\nprojectid=2\n ellipsoid = 1 \nELLIPSOA=0\n");
+  CQaGeoCvt cvt;
+  ASSERT_EQ(cvt.Save2File(path.c_str()), 1);
+  const std::string text = readFile(path);
+  EXPECT_EQ(text.rfind("[geocvtinf]\nprojectid=0\n ellipsoid = 0 \nELLIPSOA=6378137.000000\n"
+                       "EllipsoB=",
+                       0),
+            0u)
+      << text;
+}
+
+TEST(GeoCvtFile, SaveRespectsTheFileSystem) {
+  CQaGeoCvt cvt;
+  cvt.Set_Cvt_Par(1, 2, 0, 0, 0, 117 * kDeg, 500000, 0, 1, 0, nullptr);
+  qageocvt::test::checkSaveTargets([&](const char* path) { return cvt.Save2File(path); },
+                                   "CQaGeoCvt");
 }
 
 TEST(GeoCvtFile, HeightFileLookedForBesideTheParameterFile) {

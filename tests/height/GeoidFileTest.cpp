@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SaveTargets.h"
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
@@ -260,6 +261,12 @@ TEST(GeoidFile, FailedSaveLeavesTheOldFileAndThePath) {
   ASSERT_EQ(cvt.Save2File(path.c_str()), 1);
   EXPECT_EQ(readFile(path).size(), 48u + 400u);
   EXPECT_NE(readFile(path), before);
+}
+
+TEST(GeoidFile, SaveRespectsTheFileSystem) {
+  CQaAltCvt cvt = threeByTwo();
+  qageocvt::test::checkSaveTargets([&](const char* path) { return cvt.Save2File(path); },
+                                   "CQaAltCvt");
 }
 
 }  // namespace

@@ -43,7 +43,15 @@ TEST(IniDocument, EditsKeepEveryOtherByte) {
   };
   const Case cases[] = {
       {"new file", "", "S", "k", "v", "[S]\nk=v\n"},
-      {"replace in place", "[S]\na=1\nk=old\nb=2\n", "S", "K", "new", "[S]\na=1\nK=new\nb=2\n"},
+      {"replace in place, the file's spelling of the key kept", "[S]\na=1\nk=old\nb=2\n", "S", "K",
+       "new", "[S]\na=1\nk=new\nb=2\n"},
+      {"blanks around key and value kept", "[S]\n dx = 5 \n", "S", "Dx", "1.0e+002",
+       "[S]\n dx = 1.0e+002 \n"},
+      {"tabs around the equals sign", "[S]\nprojectid\t=\t2\r\nX=1\r\n", "S", "Projectid", "0",
+       "[S]\nprojectid\t=\t0\r\nX=1\r\n"},
+      {"empty value", "[S]\nk=\nj = \n", "S", "J", "v", "[S]\nk=\nj = v\n"},
+      {"empty value filled", "[S]\nk=\n", "S", "k", "v", "[S]\nk=v\n"},
+      {"an equals sign in the old value", "[S]\nk = a=b \n", "S", "k", "c", "[S]\nk = c \n"},
       {"append at the end of its section", "[S]\na=1\n\n[T]\nx=1\n", "s", "k", "v",
        "[S]\na=1\nk=v\n\n[T]\nx=1\n"},
       {"new section at the end", "[T]\nx=1", "S", "k", "v", "[T]\nx=1\n[S]\nk=v\n"},

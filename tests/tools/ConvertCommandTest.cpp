@@ -1,11 +1,20 @@
 // geocvt convert end to end: results, failures with line numbers, exit codes,
 // and an output file that is only replaced when complete.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "RunTool.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -14,6 +23,8 @@ using qageocvt::test::readFile;
 using qageocvt::test::runGeocvt;
 using qageocvt::test::TempDir;
 using qageocvt::test::writeFile;
+
+extern "C" char** environ;
 
 const std::string kExamples = QAGEOCVT_EXAMPLES;
 const std::string kGeodetic = kExamples + "/wgs84-geodetic.gcd";
@@ -103,6 +114,109 @@ TEST(ConvertCommand, OutputFileIsWrittenWhole) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // Reference: PROJ's cct, +proj=utm +zone=50 +ellps=WGS84.
   EXPECT_EQ(readFile(out), "P 500000.0000 3318785.3526 5.0000\n");
+}
+
+std::set<std::string> entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+// Lines of geodetic points, about 20 bytes each.
+std::string manyPoints(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "P" + std::to_string(i) + " 117 30 " + std::to_string(i) + "\n";
+  return text;
+}
+
+TEST(ConvertCommand, FullDiskKeepsTheOldOutput) {
+  TempDir dir;
+  const std::string in = dir.file("in.txt"), out = dir.file("out.txt"), err = dir.file("err.txt");
+  writeFile(in, manyPoints(2000));
+  writeFile(out, "previous\n");
+  const std::string inPath = in, outPath = out;
+  const int status = qageocvt::test::runInChild([&] {
+    qageocvt::test::limitFileSize(10000);  // writes past 10 kB fail as on a full disk
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(errFd, 2);
+    const char* argv[] = {GEOCVT_BINARY, "convert",       "--from", kGeodetic.c_str(),
+                          "--to",        kUtm.c_str(),    "-i",     inPath.c_str(),
+                          "-o",          outPath.c_str(), nullptr};
+    ::execv(GEOCVT_BINARY, const_cast<char**>(argv));
+    return 127;
+  });
+  EXPECT_EQ(status, 2) << readFile(err);
+  EXPECT_NE(readFile(err).find("cannot write " + out), std::string::npos) << readFile(err);
+  EXPECT_EQ(readFile(out), "previous\n") << "never committed after a failed write";
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"err.txt", "in.txt", "out.txt"}));
+}
+
+TEST(ConvertCommand, OutputKeepsItsModeAndFifosStayFifos) {
+  TempDir dir;
+  const std::string out = dir.file("out.txt");
+  writeFile(out, "previous\n");
+  ASSERT_EQ(::chmod(out.c_str(), 0600), 0);
+  const auto r =
+      runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-o", out}, "P 117 30 5\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  struct stat info {};
+  ASSERT_EQ(::stat(out.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u) << "the existing file's mode is kept";
+  EXPECT_EQ(readFile(out), "P 500000.0000 3318785.3526 5.0000\n");
+
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader is there first, so geocvt's open does not wait.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto piped =
+      runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-o", fifo}, "P 117 30 5\n");
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  char received[64] = {};
+  EXPECT_GT(::read(reader, received, sizeof received - 1), 0);
+  ::close(reader);
+  EXPECT_STREQ(received, "P 500000.0000 3318785.3526 5.0000\n") << "written to the reader";
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is not replaced by a file";
+}
+
+TEST(ConvertCommand, InterruptedConvertLeavesNoTemporary) {
+  // A geocvt that ended early makes the write below fail instead of ending the test.
+  const auto previousPipeAction = std::signal(SIGPIPE, SIG_IGN);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    const std::string out = dir.file("out.txt");
+    writeFile(out, "previous\n");
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string from = kGeodetic, to = kUtm, output = out;
+    char convert[] = "convert", fromOption[] = "--from", toOption[] = "--to", outOption[] = "-o";
+    char binary[] = GEOCVT_BINARY;
+    char* argv[] = {binary,    convert,   fromOption,    from.data(), toOption,
+                    to.data(), outOption, output.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, GEOCVT_BINARY, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    // Once this much input is taken (past the pipe's buffer), geocvt is writing.
+    const std::string lines = manyPoints(50000);
+    ASSERT_EQ(::write(input[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(input[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.txt"}) << "signal " << signal;
+    EXPECT_EQ(readFile(out), "previous\n") << "signal " << signal;
+  }
+  std::signal(SIGPIPE, previousPipeAction);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // geocvt grid build|info|plot and convert --geoid, run as the installed tool is.
 #include <qageocvt/QaAltCvt.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -184,6 +187,35 @@ TEST(GridCommand, ConvertGeoidOptionsAreChecked) {
   const ToolResult info = runGeocvtLine("grid info " + quoted(dir.file("short.grd")));
   EXPECT_EQ(info.exitCode, 2);
   EXPECT_NE(info.err.find("holds no complete grid"), std::string::npos) << info.err;
+}
+
+TEST(GridCommand, BuildWritesIntoAFifoAndKeepsAnOutputsMode) {
+  TempDir dir;
+  const std::string build =
+      "grid build --crs " + quoted(kGeodetic) + " -i " + quoted(kPoints) + " --spacing 0.05 -o ";
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The reader is there first, so geocvt's open does not wait; the grid (25 kB)
+  // fits the pipe's buffer.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ToolResult piped = runGeocvtLine(build + quoted(fifo));
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  std::string received(1 << 16, '\0');
+  const ssize_t n = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  received.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  EXPECT_EQ(received, readFile(kExamples + "/height-grid.grd")) << "the grid went to the reader";
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is not replaced by a file";
+
+  const std::string grid = dir.file("g.grd");
+  writeFile(grid, "old");
+  ASSERT_EQ(::chmod(grid.c_str(), 0600), 0);
+  ASSERT_EQ(runGeocvtLine(build + quoted(grid)).exitCode, 0);
+  ASSERT_EQ(::stat(grid.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 }  // namespace

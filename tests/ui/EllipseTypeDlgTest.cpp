@@ -342,6 +342,8 @@ TEST_F(EllipseTypeDlgTest, LoadRejectsAFileNotStartingWithABracket) {
       ASSERT_EQ(seam.messages.size(), 1u);
       EXPECT_EQ(seam.messages[0].caption, "Error");
       EXPECT_EQ(seam.messages[0].text, "Invalidate GCD file.\n\n不是有效的GCD文件格式。");
+      EXPECT_EQ(seam.messages[0].owner, &d)
+          << "owned by the dialog that opened the chooser, not by whatever has the focus";
       EXPECT_EQ(fieldText(d, D::kIdFalseEasting), "1234") << "the fields stay as they were";
       click(d, confirm ? kOk : kCancel);
     });

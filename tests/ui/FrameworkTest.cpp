@@ -205,7 +205,7 @@ TEST(FileChooser, FilterInQtForm) {
 
 TEST(MessageBoxes, ErrorBoxAndApplicationBox) {
   ScriptedSeam seam;
-  showErrorBox(kInvalidGcdFileText);
+  showErrorBox(nullptr, kInvalidGcdFileText);
   showAppMessage(nullptr, "Input error! ");
   ASSERT_EQ(seam.messages.size(), 2u);
   EXPECT_EQ(seam.messages[0].caption, "Error");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QWidget>
 
 namespace qageocvt::test {
 
@@ -37,6 +38,9 @@ void ScriptedSeam::showMessage(const ui::MessageRequest& request) {
 
 std::optional<std::string> ScriptedSeam::chooseFile(const ui::FileChooserRequest& request) {
   fileRequests.push_back(request);
+  // A real chooser takes the keyboard focus, and it is not back yet when the
+  // chooser returns.
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   if (m_files.empty()) {
     m_problems.push_back("a file chooser opened without an answer");
     return std::nullopt;

@@ -1,7 +1,7 @@
 // A dialog seam for tests: modal dialogs run a queued script instead of waiting
 // for a person (the script drives the widgets and must end the dialog), message
-// boxes are recorded, and file choosers take queued answers. Installed for the
-// life of the object.
+// boxes are recorded, and file choosers take queued answers (and, like real ones,
+// leave no widget with the keyboard focus). Installed for the life of the object.
 #pragma once
 
 #include <deque>

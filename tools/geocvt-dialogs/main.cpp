@@ -2,11 +2,14 @@
 // the dialog on a converter (loaded from a .gcd file when one is given), and prints
 // the parameter set that the converter holds afterwards, angles in degrees.
 //
-//   geocvt-dialogs [FILE.gcd] [--screenshot PNG]
+//   geocvt-dialogs [FILE.gcd] [--screenshot PNG] [--chooser-screenshot PNG]
 //
 // With --screenshot the dialog is saved as an image as soon as it shows and then
-// cancelled, which is how the pictures of the README are made (under xvfb-run).
+// cancelled, which is how the pictures of the README are made (under xvfb-run);
+// --chooser-screenshot presses "Load From File.." first and saves the file chooser.
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,6 +52,37 @@ void grabModalDialog(const QString& path) {
   QMetaObject::invokeMethod(dialog, "reject");
 }
 
+// How often the chooser is looked for, and how long its folder listing is given
+// to fill before the picture is taken.
+constexpr int kChooserPollMs = 50;
+constexpr int kChooserSettleMs = 700;
+constexpr const char* kLoadButton = "13001";
+
+// Presses "Load From File.." of the modal dialog that is showing, saves the file
+// chooser that opens, and cancels both.
+void grabFileChooser(const QString& path) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  auto* load = dialog ? dialog->findChild<QPushButton*>(kLoadButton) : nullptr;
+  if (!load) {
+    std::fprintf(stderr, "geocvt-dialogs: no dialog with a Load button to press\n");
+    return;
+  }
+  auto* poll = new QTimer(dialog);
+  QObject::connect(poll, &QTimer::timeout, dialog, [=] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!chooser || !chooser->isVisible()) return;
+    poll->stop();
+    QTimer::singleShot(kChooserSettleMs, chooser, [=] {
+      if (!chooser->grab().save(path))
+        std::fprintf(stderr, "geocvt-dialogs: cannot write %s\n", path.toLocal8Bit().constData());
+      chooser->reject();
+      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+  });
+  poll->start(kChooserPollMs);
+  QMetaObject::invokeMethod(load, "click", Qt::QueuedConnection);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,9 +90,12 @@ int main(int argc, char** argv) {
   CLI::App app{"geocvt-dialogs: opens the coordinate-system dialog and prints the result"};
   std::string file;
   std::string screenshot;
+  std::string chooserScreenshot;
   app.add_option("file", file, "coordinate-system file (.gcd) to start from")
       ->check(CLI::ExistingFile);
   app.add_option("--screenshot", screenshot, "save the dialog as an image and cancel it");
+  app.add_option("--chooser-screenshot", chooserScreenshot,
+                 "press Load From File.., save the file chooser as an image and cancel both");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -73,6 +110,8 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.empty()) {
     QTimer::singleShot(0, [&] { grabModalDialog(QString::fromStdString(screenshot)); });
+  } else if (!chooserScreenshot.empty()) {
+    QTimer::singleShot(0, [&] { grabFileChooser(QString::fromStdString(chooserScreenshot)); });
   }
   const int result = cvt.Set_Cvt_Par_ByGUI();
   std::printf("Set_Cvt_Par_ByGUI=%d\n", result);

@@ -1,69 +1,110 @@
 #include "OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
-
-#include "platform/FileIo.h"
+#include <iterator>
 
 namespace geocvt {
+namespace {
 
-OutputFile::OutputFile(std::string path) : m_path(std::move(path)) {}
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file that the handler removes; one output file is guarded at a time.
+std::atomic<const char*> g_guardedTemporary{nullptr};
+struct sigaction g_previous[std::size(kCleanupSignals)];
+
+extern "C" void removeTemporaryAndEnd(int signal) {
+  if (const char* path = g_guardedTemporary.load(); path != nullptr && *path != '\0')
+    ::unlink(path);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+sigset_t cleanupSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kCleanupSignals) sigaddset(&set, signal);
+  return set;
+}
+
+std::string failure(const std::string& path, int error) {
+  return "cannot write " + path + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+OutputFile::OutputFile(std::string path, qageocvt::TemporaryKind kind) : m_path(std::move(path)) {
+  if (!m_path.empty()) m_file.emplace(m_path, kind);
+}
 
 OutputFile::~OutputFile() {
-  if (m_file && m_file != stdout) std::fclose(m_file);
-  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+  if (!m_guarding) return;
+  const sigset_t held = cleanupSignalSet();
+  sigset_t previousMask;
+  ::sigprocmask(SIG_BLOCK, &held, &previousMask);
+  m_file.reset();
+  stopGuarding();
+  ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
 bool OutputFile::open(std::string* error) {
-  if (m_path.empty()) {
-    m_file = stdout;
-    return true;
-  }
-  const size_t sep = qageocvt::lastSeparator(m_path);
-  const std::string folder = sep == std::string::npos ? std::string() : m_path.substr(0, sep + 1);
-  std::string temp = folder + ".geocvt-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    *error = "cannot create a file beside " + m_path + ": " + std::strerror(errno);
+  if (!m_file) return true;
+  if (!m_file->open()) {
+    *error = failure(m_path, m_file->errorNumber());
     return false;
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  m_temporary = temp;
-  m_file = ::fdopen(fd, "wb");
-  if (!m_file) {
-    ::close(fd);
-    *error = "cannot write " + m_path + ": " + std::strerror(errno);
-    return false;
+  if (*m_file->temporaryPath() != '\0' && g_guardedTemporary.load() == nullptr) {
+    g_guardedTemporary = m_file->temporaryPath();
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+      ::sigaction(kCleanupSignals[i], nullptr, &g_previous[i]);
+      if (g_previous[i].sa_handler != SIG_IGN) ::sigaction(kCleanupSignals[i], &action, nullptr);
+    }
+    m_guarding = true;
   }
   return true;
 }
 
+void OutputFile::stopGuarding() {
+  if (!m_guarding) return;
+  for (std::size_t i = 0; i < std::size(kCleanupSignals); ++i)
+    ::sigaction(kCleanupSignals[i], &g_previous[i], nullptr);
+  g_guardedTemporary = nullptr;
+  m_guarding = false;
+}
+
 bool OutputFile::write(std::string_view data) {
-  return std::fwrite(data.data(), 1, data.size(), m_file) == data.size();
+  if (m_file) return m_file->write(data);
+  if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size()) m_stdoutFailed = true;
+  return !m_stdoutFailed;
 }
 
 bool OutputFile::commit(std::string* error) {
-  if (m_file == stdout) {
-    if (std::fflush(stdout) != 0) {
+  if (!m_file) {
+    if (std::fflush(stdout) != 0 || m_stdoutFailed) {
       *error = std::string("cannot write the output: ") + std::strerror(errno);
       return false;
     }
     return true;
   }
-  const bool closed = std::fclose(m_file) == 0;
-  m_file = nullptr;
-  if (!closed || ::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
-    *error = "cannot write " + m_path + ": " + std::strerror(errno);
-    return false;
-  }
-  m_temporary.clear();
-  return true;
+  // Held back during the commit: the target is either the old file or the
+  // complete new one when a held signal ends the program afterwards.
+  const sigset_t held = cleanupSignalSet();
+  sigset_t previousMask;
+  ::sigprocmask(SIG_BLOCK, &held, &previousMask);
+  const bool committed = m_file->commit();
+  const int reason = m_file->errorNumber();
+  stopGuarding();
+  ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+  if (!committed) *error = failure(m_path, reason);
+  return committed;
 }
 
 }  // namespace geocvt

@@ -1,30 +1,42 @@
-// Where geocvt writes its result: standard output, or a file that is replaced
-// only when the whole result is written (temporary file + rename).
+// Where geocvt writes its result: standard output, or a file replaced through
+// qageocvt::FileReplacement only when the whole result is written. A failed write
+// is never committed: the old file stays and commit() reports the failure.
+//
+// While a named temporary file exists, SIGINT, SIGTERM and SIGHUP remove it before
+// the program ends as the signal would end it (signals the program ignores stay
+// ignored); the commit itself runs with those signals held back.
 #pragma once
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/FileReplacement.h"
 
 namespace geocvt {
 
 class OutputFile {
  public:
   // An empty path means standard output.
-  explicit OutputFile(std::string path);
+  explicit OutputFile(std::string path, qageocvt::TemporaryKind kind =
+                                            qageocvt::TemporaryKind::unnamedWhereSupported);
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // an output never committed is removed
 
   bool open(std::string* error);
   bool write(std::string_view data);
-  // Flushes and, for a file, renames the temporary over the target.
+  // Flushes and, for a file, makes it the target's contents; false after any
+  // failed write.
   bool commit(std::string* error);
 
  private:
+  void stopGuarding();
+
   std::string m_path;
-  std::string m_temporary;
-  FILE* m_file = nullptr;
+  std::optional<qageocvt::FileReplacement> m_file;
+  bool m_stdoutFailed = false;
+  bool m_guarding = false;
 };
 
 }  // namespace geocvt

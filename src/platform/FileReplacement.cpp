@@ -1,0 +1,242 @@
+#include "platform/FileReplacement.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+namespace qageocvt {
+namespace {
+
+constexpr int kMaxLinks = 40;  // the kernel's own limit on a path's links
+constexpr int kNameAttempts = 100;
+constexpr const char* kTemporaryPrefix = ".qa";
+constexpr std::size_t kSuffixLength = 6;
+constexpr std::string_view kNameCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr const char* kProcFds = "/proc/self/fd";
+
+// The folder part of a path, with its '/', or empty for a name in the current folder.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The path with its symbolic links followed; the last name need not exist (a
+// dangling link names the file to create).
+std::optional<std::string> followLinks(std::string path, int* error) {
+  for (int depth = 0; depth < kMaxLinks; ++depth) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      *error = length < 0 ? errno : ENAMETOOLONG;
+      return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : folderOf(path) + target;
+  }
+  *error = ELOOP;
+  return std::nullopt;
+}
+
+std::string randomSuffix() {
+  unsigned char bytes[kSuffixLength] = {};
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    static std::atomic<unsigned long long> counter{0};
+    unsigned long long mix = static_cast<unsigned long long>(
+                                 std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                             (static_cast<unsigned long long>(::getpid()) << 32) ^
+                             (counter++ * 0x9E3779B97F4A7C15ull);
+    for (unsigned char& b : bytes) {
+      b = static_cast<unsigned char>(mix);
+      mix = mix >> 8 | mix << 56;
+    }
+  }
+  std::string suffix;
+  for (unsigned char b : bytes) suffix += kNameCharacters[b % kNameCharacters.size()];
+  return suffix;
+}
+
+// Calls create(name) with fresh short names in folder until one is not taken;
+// 0 on success, else the error.
+template <typename Create>
+int withFreshName(const std::string& folder, std::string& name, Create create) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = folder + kTemporaryPrefix + randomSuffix();
+    if (create(name)) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// Failures to make a file beside the target, or to hand it the target's owner,
+// after which writing the target in place still does what a direct write would.
+bool placeRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(std::string path, TemporaryKind kind)
+    : m_path(std::move(path)), m_kind(kind) {}
+
+FileReplacement::~FileReplacement() {
+  const int saved = errno;
+  discardTemporary();
+  errno = saved;
+}
+
+bool FileReplacement::fail(int error) {
+  m_failed = true;
+  m_error = error;
+  return false;
+}
+
+void FileReplacement::setTemporaryName(const std::string& name) {
+  m_temporaryName[0] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (name.empty() || name.size() >= m_temporaryName.size()) return;
+  std::memcpy(m_temporaryName.data() + 1, name.data() + 1, name.size() - 1);
+  m_temporaryName[name.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  m_temporaryName[0] = name[0];
+}
+
+bool FileReplacement::openNamedTemporary(const std::string& folder) {
+  std::string name;
+  const int error = withFreshName(folder, name, [&](const std::string& candidate) {
+    m_fd.reset(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    return m_fd.valid();
+  });
+  if (error != 0) return fail(error);
+  m_temporary = name;
+  setTemporaryName(name);
+  return true;
+}
+
+bool FileReplacement::openTemporary(const std::string& folder) {
+  if (m_kind == TemporaryKind::unnamedWhereSupported && ::access(kProcFds, X_OK) == 0) {
+    const std::string where = folder.empty() ? "." : folder;
+    m_fd.reset(::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (m_fd.valid()) {
+      m_unnamed = true;
+      return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(errno);
+  }
+  return openNamedTemporary(folder);
+}
+
+bool FileReplacement::linkUnnamedTemporary(const std::string& folder) {
+  const std::string self = std::string(kProcFds) + "/" + std::to_string(m_fd.get());
+  std::string name;
+  const int error = withFreshName(folder, name, [&](const std::string& candidate) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
+  if (error != 0) return fail(error);
+  m_temporary = name;
+  setTemporaryName(name);
+  return true;
+}
+
+void FileReplacement::discardTemporary() {
+  setTemporaryName({});
+  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+  m_temporary.clear();
+  if (m_method == Method::replace) m_fd.reset();
+}
+
+bool FileReplacement::open() {
+  if (m_method != Method::none || m_path.empty()) return fail(m_path.empty() ? ENOENT : EINVAL);
+  int error = 0;
+  const std::optional<std::string> target = followLinks(m_path, &error);
+  if (!target) return fail(error);
+  m_target = *target;
+  const std::string folder = folderOf(m_target);
+
+  struct stat info {};
+  if (::stat(m_target.c_str(), &info) != 0) {
+    if (errno != ENOENT) return fail(errno);
+    if (!openTemporary(folder)) return false;
+    m_method = Method::replace;
+    return true;
+  }
+  if (S_ISDIR(info.st_mode)) return fail(EISDIR);
+  if (!S_ISREG(info.st_mode)) {
+    m_fd.reset(::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!m_fd.valid()) return fail(errno);
+    m_method = Method::direct;
+    return true;
+  }
+  // A file without any write permission is read-only, for its owner and root too.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return fail(EACCES);
+  UniqueFd existing(::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (!existing.valid()) return fail(errno);
+
+  m_method = Method::replace;
+  if (openTemporary(folder)) {
+    struct stat made {};
+    const bool sameOwner =
+        ::fstat(m_fd.get(), &made) == 0 && made.st_uid == info.st_uid && made.st_gid == info.st_gid;
+    if ((sameOwner || ::fchown(m_fd.get(), info.st_uid, info.st_gid) == 0) &&
+        ::fchmod(m_fd.get(), info.st_mode & 07777) == 0)
+      return true;
+    fail(errno);
+  }
+  discardTemporary();
+  m_unnamed = false;
+  if (!placeRefused(m_error)) return false;
+  if (::ftruncate(existing.get(), 0) != 0) return fail(errno);
+  m_fd = std::move(existing);
+  m_method = Method::inPlace;
+  m_failed = false;
+  m_error = 0;
+  return true;
+}
+
+bool FileReplacement::write(std::string_view data) {
+  if (m_failed || !m_fd.valid()) return fail(m_error != 0 ? m_error : EBADF);
+  while (!data.empty()) {
+    const ssize_t n = ::write(m_fd.get(), data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : EIO);
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool FileReplacement::commit() {
+  if (m_failed || !m_fd.valid()) {
+    discardTemporary();
+    return fail(m_error != 0 ? m_error : EBADF);
+  }
+  if (m_method == Method::direct) {
+    if (::close(m_fd.release()) != 0) return fail(errno);
+    return true;
+  }
+  if (::fsync(m_fd.get()) != 0 || (m_unnamed && !linkUnnamedTemporary(folderOf(m_target))) ||
+      ::close(m_fd.release()) != 0) {
+    const int error = m_failed ? m_error : errno;
+    discardTemporary();
+    return fail(error);
+  }
+  if (m_method == Method::inPlace) return true;
+  if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+    const int error = errno;
+    discardTemporary();
+    return fail(error);
+  }
+  setTemporaryName({});
+  m_temporary.clear();
+  return true;
+}
+
+}  // namespace qageocvt
