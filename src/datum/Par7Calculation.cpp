@@ -1,19 +1,30 @@
 #include "datum/Par7Calculation.h"
 
+#include "datum/Par7Conditioning.h"
 #include "datum/Par7ProjectReport.h"
 #include "datum/Par7Solver.h"
 #include "geocvt/DistinctPositions.h"
+#include "geocvt/SystemGeocentric.h"
+
+#include <cmath>
+#include <optional>
 
 namespace qageocvt {
 namespace {
 
 constexpr std::size_t kMinPoints = 3;
 
-tagDPT3D geocentric(const CQaGeoCvt& cvt, const tagDPT3D& position) {
-  double L = 0, B = 0, H = 0;
+bool finite(const tagDPT3D& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The position in geocentric coordinates, or nothing when it holds a non-finite
+// value or its system does not convert it.
+std::optional<tagDPT3D> geocentric(const CQaGeoCvt& cvt, const tagDPT3D& position) {
   tagDPT3D p{};
-  cvt.Cvt_Prj2LBH(position.x, position.y, position.z, &L, &B, &H);
-  cvt.Cvt_LBH2CXYZ(L, B, H, &p.x, &p.y, &p.z);
+  if (!finite(position) ||
+      !systemToGeocentric(cvt, position.x, position.y, position.z, &p.x, &p.y, &p.z) || !finite(p))
+    return std::nullopt;
   return p;
 }
 
@@ -24,17 +35,18 @@ tagDPT3D fittedDestination(const Par7ControlPoint& point, bool planOnly) {
           planOnly ? point.source.z : point.destination.z};
 }
 
-tagDPT3D residual(const Par7ControlPoint& point, const CQaGeoCvt& source,
-                  const CQaGeoCvt& destination, const CQaPar7Cvt& parameters, bool planOnly) {
-  const tagDPT3D wc = geocentric(source, point.source);
+std::optional<tagDPT3D> residual(const Par7ControlPoint& point, const CQaGeoCvt& source,
+                                 const CQaGeoCvt& destination, const CQaPar7Cvt& parameters,
+                                 bool planOnly) {
+  const std::optional<tagDPT3D> wcPoint = geocentric(source, point.source);
+  if (!wcPoint) return std::nullopt;
+  const tagDPT3D& wc = *wcPoint;
   tagDPT3D lc{};
   parameters.Cvt_WCXYZ2LCXYZ(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
-  double L = 0, B = 0, H = 0;
   tagDPT3D computed{};
-  destination.Cvt_CXYZ2LBH(lc.x, lc.y, lc.z, &L, &B, &H);
-  destination.Cvt_LBH2Prj(L, B, H, &computed.x, &computed.y, &computed.z);
+  geocentricToSystem(destination, lc.x, lc.y, lc.z, &computed.x, &computed.y, &computed.z);
   const tagDPT3D given = fittedDestination(point, planOnly);
-  return {computed.x - given.x, computed.y - given.y, computed.z - given.z};
+  return tagDPT3D{computed.x - given.x, computed.y - given.y, computed.z - given.z};
 }
 
 }  // namespace
@@ -54,24 +66,48 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Par7ControlPoint& point = points[i];
     if (!point.complete()) continue;
+    const std::optional<tagDPT3D> wc = geocentric(source, point.source);
+    const std::optional<tagDPT3D> lc =
+        geocentric(destination, fittedDestination(point, options.planOnly));
+    if (!wc || !lc || !finite(point.destination)) {
+      result.unusable.push_back(i);
+      continue;
+    }
     positions.add(point.source.x, point.source.y);
-    sourcePoints.push_back(geocentric(source, point.source));
-    destinationPoints.push_back(
-        geocentric(destination, fittedDestination(point, options.planOnly)));
+    sourcePoints.push_back(*wc);
+    destinationPoints.push_back(*lc);
     control.push_back(i);
   }
   if (!positions.enough()) {
     result.status = Par7CalculationStatus::tooFewPositions;
     return result;
   }
+  // The destination points are the solver's LC points, whose coordinates make
+  // its observation rows.
+  result.condition = par7NormalCondition(destinationPoints);
+  if (!(result.condition <= kMaxPar7Condition)) {
+    result.status = Par7CalculationStatus::illConditioned;
+    return result;
+  }
 
   // LC = destination, WC = source: Cvt_WCXYZ2LCXYZ then goes source -> destination.
   CPar7Solver solver;
-  solver.SolveInto(parameters, destinationPoints.data(), sourcePoints.data(),
+  CQaPar7Cvt solved;
+  solver.SolveInto(&solved, destinationPoints.data(), sourcePoints.data(),
                    static_cast<int>(sourcePoints.size()), options.detect ? 1 : 0);
+  double v[7];
+  solved.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  for (const double value : v) {
+    if (!std::isfinite(value)) {
+      result.status = Par7CalculationStatus::notFinite;
+      return result;
+    }
+  }
+  *parameters = solved;
 
   std::vector<tagDPT3D> typedSource, typedDestination;
   result.points.resize(points.size());
+  for (const std::size_t i : result.unusable) result.points[i].use = Par7PointUse::unusable;
   for (std::size_t j = 0; j < control.size(); ++j) {
     const Par7ControlPoint& point = points[control[j]];
     result.points[control[j]].use =

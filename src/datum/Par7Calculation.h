@@ -33,12 +33,19 @@ enum class Par7CalculationStatus {
   solved,
   tooFewPoints,     // fewer than 3 points
   tooFewPositions,  // fewer than 3 distinct source positions among the complete points
+  illConditioned,   // the points do not determine the parameters (condition says how badly)
+  notFinite,        // the solution holds a value that is not finite
 };
+
+// The largest condition number of the scaled normal matrix that is solved: a
+// larger one leaves fewer than about four of a double's sixteen digits.
+inline constexpr double kMaxPar7Condition = 1e12;
 
 enum class Par7PointUse {
   used,        // in the final solution
   dropped,     // left out of it by the gross-error rejection
   incomplete,  // not all six values given: no part in the solution
+  unusable,    // a value not finite, or a position its system does not convert: left out
 };
 
 struct Par7PointResult {
@@ -51,10 +58,14 @@ struct Par7PointResult {
 struct Par7Calculation {
   Par7CalculationStatus status = Par7CalculationStatus::solved;
   std::vector<Par7PointResult> points;  // one per input point when solved
+  // The complete points left out as unusable, by index (also when not solved).
+  std::vector<std::size_t> unusable;
+  double condition = 0;  // of the scaled normal matrix, once it was formed
 };
 
 // Solves the parameters into *parameters. When not solved, *parameters is left
-// as it was and no point result is given.
+// as it was and no point result is given. Points that hold a non-finite value or
+// that their system does not convert are left out and marked unusable.
 Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQaGeoCvt& source,
                               const CQaGeoCvt& destination, const Par7CalculationOptions& options,
                               CQaPar7Cvt* parameters);

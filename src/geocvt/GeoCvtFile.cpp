@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geocvt/GeoConstants.h"
+#include "geocvt/GeoCvtSection.h"
 #include "geocvt/ParallelPacking.h"
 #include "platform/FileIo.h"
 #include "platform/FixedText.h"
@@ -17,44 +18,6 @@
 using namespace qageocvt;
 
 namespace {
-
-constexpr const char* kSection = "GeoCvtInf";
-constexpr std::size_t kValueBuffer = 256;  // at most 255 characters of a value are used
-
-struct Key {
-  const char* name;
-  const char* defaultValue;
-};
-
-constexpr Key kEllipsoid{"Ellipsoid", "0"};
-constexpr Key kProjectid{"Projectid", "3"};
-constexpr Key kEllipsoA{"EllipsoA", "0"};
-constexpr Key kEllipsoB{"EllipsoB", "0"};
-constexpr Key kProjectScale{"ProjectScale", "0"};
-constexpr Key kProjectHemi{"ProjectHemi", "1"};
-constexpr Key kProjectOriLat{"ProjectOriLat", "0"};
-constexpr Key kProjectCenMeri{"ProjectCenMeri", "0"};
-constexpr Key kProjectFalseNor{"ProjectFalseNor", "0"};
-constexpr Key kProjectFalseEas{"ProjectFalseEas", "0"};
-constexpr Key kProjectZoneNo{"ProjectZoneNo", "0"};
-constexpr Key kElevationid{"Elevationid", "0"};
-constexpr Key kElevationHeiAdj{"ElevationHeiAdj", ""};
-constexpr Key kLambertFInvs{"LambertFInvs", "0.00335281066474748"};
-constexpr Key kLambertStdPar1{"LambertStdPar1", "40"};
-constexpr Key kLambertStdPar2{"LambertStdPar2", "50"};
-
-class SectionReader {
- public:
-  explicit SectionReader(const IniDocument& doc) : m_doc(doc) {}
-  std::string text(const Key& key) const {
-    return m_doc.valueOr(kSection, key.name, key.defaultValue, kValueBuffer);
-  }
-  int integer(const Key& key) const { return std::atoi(text(key).c_str()); }
-  double real(const Key& key) const { return std::atof(text(key).c_str()); }
-
- private:
-  const IniDocument& m_doc;
-};
 
 // A height-file name that does not exist is looked for beside the parameter file:
 // the parameter file's folder followed by the name's last component. A name with
@@ -80,33 +43,22 @@ int CQaGeoCvt::Load4File(const char* path) {
   if (!fitsTextMember(path) || !pathExists(path) || !firstNonBlankIs(path, '[')) return 0;
   const auto doc = IniDocument::read(path);
   if (!doc) return 0;
-  const SectionReader reader(*doc);
-
-  const int ellipsoid = reader.integer(kEllipsoid);
-  const int projection = reader.integer(kProjectid);
-  double a = reader.real(kEllipsoA);
-  double b = reader.real(kEllipsoB);
-  double scale = reader.real(kProjectScale);
-  const double oriLat = reader.real(kProjectOriLat);
-  const double cenMeri = reader.real(kProjectCenMeri);
-  const double falseNorthing = reader.real(kProjectFalseNor);
-  const double falseEasting = reader.real(kProjectFalseEas);
-  const int elevationId = reader.integer(kElevationid);
-  const std::string heightFile = reader.text(kElevationHeiAdj);
-  const double lambertF = reader.real(kLambertFInvs);
-  const double stdPar1 = reader.real(kLambertStdPar1);
-  const double stdPar2 = reader.real(kLambertStdPar2);
-
+  const GeoCvtSection section = readGeoCvtSection(*doc);
+  const int ellipsoid = section.ellipsoid;
+  const int projection = section.projection;
+  double a = section.a;
+  double b = section.b;
+  double scale = section.scale;
   GetEplsDefPar(ellipsoid, &a, &b, nullptr);
   GetProjDefPar(projection, &scale);
   if (projection == kProjLambert) {
-    b = lambertF;
-    scale = packParallels(stdPar1, stdPar2);
+    b = section.lambertF;
+    scale = packParallels(section.stdPar1Deg, section.stdPar2Deg);
   }
-  const std::string heightPath = heightFileBeside(heightFile, path);
-
-  Set_Cvt_Par(ellipsoid, projection, a, b, oriLat * kDegToRad, cenMeri * kDegToRad, falseEasting,
-              falseNorthing, scale, elevationId, heightPath.c_str());
+  const std::string heightPath = heightFileBeside(section.heightFile, path);
+  Set_Cvt_Par(ellipsoid, projection, a, b, section.oriLatDeg * kDegToRad,
+              section.cenMeriDeg * kDegToRad, section.falseEasting, section.falseNorthing, scale,
+              section.elevationId, heightPath.c_str());
   copyText(m_filePath, path);
   return 1;
 }
@@ -126,7 +78,7 @@ int CQaGeoCvt::Save2File(const char* path) {
   const bool lambert = projection == kProjLambert;
 
   auto put = [&doc](const Key& key, const std::string& value) {
-    doc->setValue(kSection, key.name, value);
+    doc->setValue(kGeoCvtSection, key.name, value);
   };
   put(kEllipsoid, std::to_string(ellipsoid));
   put(kProjectid, std::to_string(projection));

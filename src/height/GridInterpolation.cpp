@@ -1,8 +1,14 @@
 #include "height/GridInterpolation.h"
 
+#include <cmath>
+
 #include "geocvt/GeoConstants.h"
 
 namespace qageocvt {
+
+bool nodeHasValue(double z) {
+  return std::isfinite(z) && z < kNoValue;
+}
 
 bool inRadianWindow(double lon, double lat) {
   return lon > -kPi && lon < kPi && lat > -kHalfPi && lat < kHalfPi;
@@ -34,7 +40,8 @@ std::optional<float> interpolateCorrection(const GridView& grid, double lon, dou
   const double zSE = grid.values[sw + 1];
   const double zNW = grid.values[nw];
   const double zNE = grid.values[nw + 1];
-  if (zSW >= kNoValue || zSE >= kNoValue || zNW >= kNoValue || zNE >= kNoValue) return std::nullopt;
+  if (!nodeHasValue(zSW) || !nodeHasValue(zSE) || !nodeHasValue(zNW) || !nodeHasValue(zNE))
+    return std::nullopt;
 
   const double fx = (lon - (i * grid.dLon + grid.lon0)) / grid.dLon;
   const double fy = (lat - (j * grid.dLat + grid.lat0)) / grid.dLat;

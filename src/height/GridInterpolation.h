@@ -18,13 +18,17 @@ struct GridView {
 // Node values at or above this mark nodes without a value.
 inline constexpr float kNoValue = 9998.0f;
 
+// False for a node without a value: at or above kNoValue, or not finite (a NaN
+// or infinite node carries no correction either).
+bool nodeHasValue(double z);
+
 // True when (lon, lat) lies in the radian window of the unit rule.
 bool inRadianWindow(double lon, double lat);
 
 // The correction at a point, or nullopt where the grid has none: no grid, a
 // non-positive spacing or count, a point outside the cells (a point less than a
 // spacing west or south of the origin still uses the first cell), or a corner of
-// the cell without a value.
+// the cell without a value (nodeHasValue).
 std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat);
 
 }  // namespace qageocvt

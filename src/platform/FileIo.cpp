@@ -16,7 +16,8 @@ namespace qageocvt {
 
 FileReadResult readWholeFile(const std::string& path, std::size_t maxSize) {
   FileReadResult result;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO's open would wait for a writer; it is refused below.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     result.status = errno == ENOENT ? FileReadStatus::missing : FileReadStatus::unreadable;
     return result;
@@ -57,8 +58,12 @@ bool pathExists(const char* path) {
 }
 
 bool firstNonBlankIs(const char* path, char c) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+  UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd.get(), "rb"), &std::fclose);
   if (!file) return false;
+  fd.release();
   int ch;
   while ((ch = std::fgetc(file.get())) != EOF)
     if (!std::isspace(static_cast<unsigned char>(ch))) return ch == static_cast<unsigned char>(c);

@@ -147,6 +147,123 @@ TEST_F(Beijing54ToWgs84Utm, PointWithoutDestinationShowsItsComputedPosition) {
   EXPECT_FALSE(withoutX.points.back().residual) << "no source x, no residual";
 }
 
+// A geocentric system (kind 5) takes X, Y, Z as its own coordinates, as source
+// and as destination; the points are those of the fixture, taken to geocentric
+// coordinates on their own ellipsoid.
+TEST_F(Beijing54ToWgs84Utm, GeocentricSystemsOnEitherSide) {
+  CQaGeoCvt gkXyz, utmXyz;
+  gkXyz.Set_Cvt_Par(1, 5, 0, 0, 0, 0, 0, 0, 1, 0, "");
+  utmXyz.Set_Cvt_Par(0, 5, 0, 0, 0, 0, 0, 0, 1, 0, "");
+  const auto toXyz = [](const CQaGeoCvt& cvt, tagDPT3D* p) {
+    double L = 0, B = 0, H = 0;
+    ASSERT_EQ(cvt.Cvt_Prj2LBH(p->x, p->y, p->z, &L, &B, &H), 1);
+    cvt.Cvt_LBH2CXYZ(L, B, H, &p->x, &p->y, &p->z);
+  };
+  struct Case {
+    const char* name;
+    bool sourceXyz, destinationXyz;
+  };
+  const Case cases[] = {{"geocentric source", true, false},
+                        {"geocentric destination", false, true},
+                        {"both geocentric", true, true}};
+  for (const Case& c : cases) {
+    std::vector<Par7ControlPoint> converted = points;
+    for (Par7ControlPoint& p : converted) {
+      if (c.sourceXyz) toXyz(gk, &p.source);
+      if (c.destinationXyz) toXyz(utm, &p.destination);
+    }
+    CQaPar7Cvt par7;
+    CapturedDiagnostics diagnostics;
+    const Par7Calculation result =
+        calculatePar7(converted, c.sourceXyz ? gkXyz : gk, c.destinationXyz ? utmXyz : utm,
+                      {false, false}, &par7);
+    ASSERT_EQ(result.status, Par7CalculationStatus::solved) << c.name;
+    const Par7 got = parametersOf(par7);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-3) << c.name << ", shift " << i;
+    for (int i = 3; i < 7; ++i)
+      EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-10) << c.name << ", value " << i;
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+      const tagDPT3D& r = *result.points[i].residual;
+      EXPECT_LT(std::fabs(r.x) + std::fabs(r.y) + std::fabs(r.z), 0.03)
+          << c.name << ", " << converted[i].id << ": " << r.x << " " << r.y << " " << r.z;
+    }
+  }
+}
+
+TEST_F(Beijing54ToWgs84Utm, UnusablePointsAreLeftOutAndNamed) {
+  struct Case {
+    const char* name;
+    void (*spoil)(Par7ControlPoint*);
+  };
+  const Case cases[] = {
+      {"source x NaN", [](Par7ControlPoint* p) { p->source.x = NAN; }},
+      {"destination z infinite", [](Par7ControlPoint* p) { p->destination.z = INFINITY; }},
+      // UTM on 117 degrees refuses a northing beyond the pole's.
+      {"destination beyond the pole", [](Par7ControlPoint* p) { p->destination.y = 2e7; }},
+  };
+  CQaPar7Cvt reference;
+  {
+    CapturedDiagnostics diagnostics;
+    ASSERT_EQ(calculatePar7(points, gk, utm, {false, false}, &reference).status,
+              Par7CalculationStatus::solved);
+  }
+  for (const Case& c : cases) {
+    std::vector<Par7ControlPoint> spoilt = points;
+    c.spoil(&spoilt[3]);
+    CQaPar7Cvt par7;
+    CapturedDiagnostics diagnostics;
+    const Par7Calculation result = calculatePar7(spoilt, gk, utm, {false, false}, &par7);
+    ASSERT_EQ(result.status, Par7CalculationStatus::solved) << c.name;
+    EXPECT_EQ(result.unusable, std::vector<std::size_t>{3}) << c.name;
+    EXPECT_EQ(result.points[3].use, Par7PointUse::unusable) << c.name;
+    const Par7 got = parametersOf(par7);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-3) << c.name << ", shift " << i;
+    for (int i = 3; i < 7; ++i)
+      EXPECT_NEAR(got.v[i], kWgs84ToBeijing54.v[i], 1e-10) << c.name << ", value " << i;
+  }
+}
+
+TEST_F(Beijing54ToWgs84Utm, DegenerateNetworksAreRefusedAndChangeNothing) {
+  struct Case {
+    const char* name;
+    std::vector<Par7ControlPoint> points;
+    Par7CalculationStatus status;
+  };
+  std::vector<Par7ControlPoint> collinear, close, sameDestination;
+  for (int i = 0; i < 5; ++i) {
+    // Along one line in both systems (hand: 1 km steps in a fixed direction).
+    collinear.push_back(point("L", 400000 + 1000 * i, 4400000 + 500 * i, 50, 450000 + 1000 * i,
+                              4420000 + 500 * i, 50));
+    // Three positions 2e-9 m apart (distinct by the 1e-9 rule).
+    close.push_back(point("C", 400000 + 2e-9 * i, 4400000 + 2e-9 * (i % 2), 50, 450000 + 2e-9 * i,
+                          4420000 + 2e-9 * (i % 2), 50));
+    sameDestination.push_back(point("S", points[i].source.x, points[i].source.y, points[i].source.z,
+                                    450000, 4420000, 50));
+  }
+  const Case cases[] = {
+      {"collinear", collinear, Par7CalculationStatus::illConditioned},
+      {"2e-9 m apart", close, Par7CalculationStatus::illConditioned},
+      {"one destination point", sameDestination, Par7CalculationStatus::illConditioned},
+  };
+  for (const Case& c : cases) {
+    CQaPar7Cvt par7;
+    par7.Set_Cvt_Par(1, 2, 3, 4e-6, 5e-6, 6e-6, 7e-6);
+    CapturedDiagnostics diagnostics;
+    const Par7Calculation result = calculatePar7(c.points, gk, utm, {false, false}, &par7);
+    EXPECT_EQ(result.status, c.status) << c.name << ", condition " << result.condition;
+    EXPECT_TRUE(result.points.empty()) << c.name;
+    const Par7 kept = parametersOf(par7);
+    EXPECT_EQ(kept.v[0], 1) << c.name;
+    EXPECT_EQ(kept.v[6], 7e-6) << c.name;
+  }
+  CQaPar7Cvt par7;
+  CapturedDiagnostics diagnostics;
+  const Par7Calculation good = calculatePar7(points, gk, utm, {false, false}, &par7);
+  EXPECT_LT(good.condition, kMaxPar7Condition / 100) << "a 40 km network is well inside the limit";
+}
+
 TEST(Par7Calculation, IdenticalDefaultSystemsGiveTheIdentity) {
   std::vector<Par7ControlPoint> points;
   for (const auto& p : kLonLatH) points.push_back(point("P", p[0], p[1], p[2], p[0], p[1], p[2]));

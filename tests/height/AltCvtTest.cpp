@@ -29,7 +29,9 @@ Geometry geometryOf(CQaAltCvt& cvt) {
 
 // 3 x 3 nodes from (100, 30) degrees, spacing 1 degree; values grow so that every
 // cell and every corner gives a different answer.
-std::vector<float> threeByThree() { return {1, 2, 4, 8, 16, 32, 64, 128, 256}; }
+std::vector<float> threeByThree() {
+  return {1, 2, 4, 8, 16, 32, 64, 128, 256};
+}
 
 CQaAltCvt degreeGrid(std::vector<float> values) {
   CQaAltCvt cvt;
@@ -140,6 +142,10 @@ TEST(AltCvt, NoValueNodes) {
       {"corner at 9998", 4, 9998.0f, false},
       {"corner above 9998", 1, 1e30f, false},
       {"corner just below 9998", 4, 9997.999f, true},
+      {"corner NaN", 3, NAN, false},
+      {"corner +inf", 0, INFINITY, false},
+      {"corner -inf", 1, -INFINITY, false},
+      {"corner -9997", 0, -9997.0f, true},
   };
   for (const Case& c : cases) {
     std::vector<float> values = threeByThree();

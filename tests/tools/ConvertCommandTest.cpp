@@ -9,9 +9,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "RunTool.h"
 #include "support/ChildProcess.h"
@@ -59,6 +61,123 @@ TEST(ConvertCommand, RoundTripThroughStandardInput) {
   EXPECT_STREQ(id, "X");
   EXPECT_NEAR(x2, 116, 2e-9);
   EXPECT_NEAR(y2, 39, 2e-9);
+}
+
+TEST(ConvertCommand, GeocentricSystemsBothWays) {
+  TempDir dir;
+  const std::string xyz = dir.file("xyz.gcd");
+  writeFile(xyz, "[GeoCvtInf]\nEllipsoid=0\nProjectid=5\n");
+  // Reference: PROJ 9 cct +proj=cart +ellps=WGS84 on 117 40 100.
+  const auto there = runGeocvt({"convert", "--from", kGeodetic, "--to", xyz}, "P1 117 40 100\n");
+  EXPECT_EQ(there.exitCode, 0) << there.err;
+  EXPECT_EQ(there.out, "P1 -2221277.5461 4359502.6477 4078049.8510\n");
+  const auto back = runGeocvt({"convert", "--from", xyz, "--to", kGeodetic},
+                              "P1 -2221277.5461 4359502.6477 4078049.8510\n");
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  double lon = 0, lat = 0, h = 0;
+  ASSERT_EQ(std::sscanf(back.out.c_str(), "P1 %lf %lf %lf", &lon, &lat, &h), 3) << back.out;
+  EXPECT_NEAR(lon, 117, 1e-9) << back.out;
+  EXPECT_NEAR(lat, 40, 1e-9) << back.out;
+  EXPECT_NEAR(h, 100, 1e-3) << back.out;
+}
+
+TEST(ConvertCommand, OutOfRangeAndNonFiniteValuesFailThePoint) {
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"A 117 95 0\n", "latitude lies beyond 90 degrees"},
+      {"B 117 -90.0000001 0\n", "latitude lies beyond 90 degrees"},
+      {"C 0 0 1e300\n", "not finite"},
+  };
+  for (const Case& c : cases) {
+    const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kGeodetic}, c.line);
+    EXPECT_EQ(r.exitCode, 1) << c.line << r.out;
+    EXPECT_EQ(r.out, "") << c.line;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.line << r.err;
+  }
+  // Hand: at 0 degrees, 0 degrees the height is the geocentric X minus a, so a
+  // 1e150 m height comes back as itself, written in full: 150 digits, the double
+  // nearest 1e150 lying just below it.
+  const auto big = runGeocvt({"convert", "--from", kGeodetic, "--to", kGeodetic}, "D 0 0 1e150\n");
+  EXPECT_EQ(big.exitCode, 0) << big.err;
+  const std::string height = big.out.substr(big.out.rfind(' ') + 1);
+  EXPECT_EQ(height.size(), 150u + 5 + 1) << height;
+  EXPECT_NEAR(std::strtod(height.c_str(), nullptr) / 1e150, 1, 1e-12) << height;
+}
+
+TEST(ConvertCommand, RefusesParameterFilesTheLibraryWouldNotTakeAsWritten) {
+  struct Case {
+    const char* body;  // after "[GeoCvtInf]\n"
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Projectid=1\nProjectCenMeri=117\n", ": ProjectScale: the scale factor is missing"},
+      {"Projectid=3\nProjectCenMeri=nan\n", ": ProjectCenMeri: not a finite number"},
+      {"Ellipsoid=4\nProjectid=0\n", ": EllipsoA: the semi-major axis is not above 0"},
+      {"Ellipsoid=4\nProjectid=0\nEllipsoA=1e308\nEllipsoB=6356752\n",
+       ": EllipsoA: the semi-major axis 1e+308 m is larger"},
+      {"Ellipsoid=4\nProjectid=0\nEllipsoA=6356752\nEllipsoB=6378137\n",
+       ": EllipsoB: the semi-minor axis exceeds"},
+      {"Projectid=4\nLambertStdPar1=-25\nLambertStdPar2=-47\n",
+       ": LambertStdPar1: the parallel -25 cannot be stored"},
+      {"Projectid=4\nLambertStdPar1=-30\nLambertStdPar2=30\n",
+       ": LambertStdPar1: the parallel -30 cannot be stored"},
+      {"Projectid=4\nLambertStdPar1=30\nLambertStdPar2=90\n",
+       ": LambertStdPar2: the parallel lies at or beyond a pole"},
+      {"Projectid=4\nLambertFInvs=1.5\n", ": LambertFInvs: the flattening"},
+  };
+  TempDir dir;
+  const std::string bad = dir.file("bad.gcd");
+  for (const Case& c : cases) {
+    writeFile(bad, std::string("[GeoCvtInf]\n") + c.body);
+    for (const bool asSource : {true, false}) {
+      const auto r = runGeocvt(
+          {"convert", "--from", asSource ? bad : kGeodetic, "--to", asSource ? kGeodetic : bad},
+          "P 117 40 0\n");
+      EXPECT_EQ(r.exitCode, 2) << c.body << r.out;
+      EXPECT_EQ(r.out, "") << c.body;
+      EXPECT_NE(r.err.find(bad + c.message), std::string::npos) << c.body << r.err;
+    }
+  }
+}
+
+TEST(ConvertCommand, ReadErrorsKeepTheOldOutputAndLongLinesAreSkipped) {
+  TempDir dir;
+  const std::string out = dir.file("out.txt");
+  writeFile(out, "old\n");
+  // Reading a folder fails (EISDIR) on the first read.
+  const auto folder =
+      runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i", dir.path(), "-o", out});
+  EXPECT_EQ(folder.exitCode, 2) << folder.err;
+  EXPECT_NE(folder.err.find("failed"), std::string::npos) << folder.err;
+  EXPECT_EQ(readFile(out), "old\n") << "the old output stays";
+
+  const std::string longLine = "X 117 30 " + std::string(70000, '1') + "\n";
+  const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm},
+                           "A 117 30 1\n" + longLine + "B 117 31 1\n");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("line 2: longer than 65536 bytes; skipped"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.substr(0, 2), "A ");
+  EXPECT_NE(r.out.find("\nB "), std::string::npos) << r.out;
+}
+
+TEST(ConvertCommand, AFifoAsAParameterFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string fifo = dir.file("fifo.gcd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> runs[] = {
+      {"convert", "--from", fifo, "--to", kUtm},
+      {"convert", "--from", kGeodetic, "--to", fifo},
+      {"convert", "--from", kGeodetic, "--to", kUtm, "--par7", fifo},
+  };
+  for (const auto& args : runs) {
+    const auto r = runGeocvt(args, "A 117 30 1\n");
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(fifo), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 TEST(ConvertCommand, FailedPointsAreReportedAndTheRestCarriesOn) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RunTool.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
@@ -48,7 +49,8 @@ TEST(GridCommand, BuildInfoAndPlotTheExample) {
   const ToolResult info = runGeocvtLine("grid info " + quoted(grid));
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("grid: 85 x 75 nodes"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("nodes without value (9998 or more): 0 of 6375"), std::string::npos)
+  EXPECT_NE(info.out.find("nodes without value (9998 or more, or not finite): 0 of 6375"),
+            std::string::npos)
       << info.out;
 
   const std::string png = dir.file("g.png");
@@ -216,6 +218,38 @@ TEST(GridCommand, BuildWritesIntoAFifoAndKeepsAnOutputsMode) {
   ASSERT_EQ(runGeocvtLine(build + quoted(grid)).exitCode, 0);
   ASSERT_EQ(::stat(grid.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+}  // namespace
+
+namespace {
+
+// geocvt's exit status with its standard output on /dev/full (writes fail with
+// ENOSPC) and its standard error discarded.
+int exitStatusOnAFullStandardOutput(std::vector<std::string> args) {
+  return qageocvt::test::runInChild([&args] {
+    const int full = ::open("/dev/full", O_WRONLY);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (full < 0 || null < 0 || ::dup2(full, 1) < 0 || ::dup2(null, 2) < 0) return 100;
+    args.insert(args.begin(), GEOCVT_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(GEOCVT_BINARY, argv.data());
+    return 101;
+  });
+}
+
+TEST(GeocvtOutput, ALostStandardOutputIsAFailure) {
+  const std::string gcp = kExamples + "/beijing54-gk20-wgs84-utm50n.gcp";
+  const std::vector<std::string> runs[] = {
+      {"grid", "info", kExamples + "/height-grid.grd"},
+      {"par7", "solve", "--src", kExamples + "/beijing54-gk20.gcd", "--dst",
+       kExamples + "/wgs84-utm50n.gcd", "-i", gcp},
+      {"convert", "--from", kGeodetic, "--to", kGeodetic, "-i", kExamples + "/points-wgs84.txt"},
+  };
+  for (const auto& args : runs)
+    EXPECT_EQ(exitStatusOnAFullStandardOutput(args), 2) << args[0] << " " << args[1];
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -130,6 +133,63 @@ TEST(Par7Cli, SolveRefusals) {
   EXPECT_EQ(unwritable.exitCode, 2) << unwritable.err;
 }
 
+TEST(Par7Cli, DegenerateSolvesAreRefusedAndNeverWritten) {
+  TempDir dir;
+  const std::string output = dir.file("out.gcd");
+  struct Case {
+    const char* name;
+    std::string points;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"collinear",
+       "A 400000 4400000 50 400000 4400000 50\nB 401000 4400500 50 401000 4400500 50\n"
+       "C 402000 4401000 50 402000 4401000 50\nD 403000 4401500 50 403000 4401500 50\n",
+       "condition number of the scaled normal matrix"},
+      {"2e-9 m apart",
+       "A 400000 4400000 50 400000 4400000 50\n"
+       "B 400000.000000002 4400000 50 400000.000000002 4400000 50\n"
+       "C 400000 4400000.000000002 50 400000 4400000.000000002 50\n",
+       "condition number"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("points.gcp");
+    writeFile(path, c.points);
+    const ToolResult run = runGeocvtLine(solveArguments(path) + " -o '" + output + "'");
+    EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.out;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.name << ": written all the same";
+  }
+
+  // A NaN cell leaves its point out, named, and the rest solves.
+  std::string text = readFile(kControlPoints);
+  const std::size_t second = text.find('\n') + 1;
+  const std::size_t field = text.find_first_of(" \t", second) + 1;
+  text.replace(field, text.find_first_of(" \t", field) - field, "nan");
+  const std::string spoilt = dir.file("spoilt.gcp");
+  writeFile(spoilt, text);
+  const ToolResult run = runGeocvtLine(solveArguments(spoilt));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("left out"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
+}
+
+TEST(Par7Cli, SolveWillNotAppendToABinaryParameterFile) {
+  TempDir dir;
+  const std::string binary = dir.file("old.p7");
+  const std::string bytes(192, '\x01');
+  writeFile(binary, bytes);
+  const ToolResult run = runGeocvtLine(solveArguments(kControlPoints) + " -o '" + binary + "'");
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("not a text parameter file"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(binary), bytes) << "left as it was";
+
+  const std::string text = dir.file("new.gcd");
+  writeFile(text, "\n[GeoCvtInf]\nEllipsoid=0\n");
+  EXPECT_EQ(runGeocvtLine(solveArguments(kControlPoints) + " -o '" + text + "'").exitCode, 0);
+  EXPECT_NE(readFile(text).find("[Param7Inf]"), std::string::npos);
+}
+
 TEST(Par7Cli, ConvertThroughTheParametersBothWays) {
   TempDir dir;
   const auto truth = destinationsOfControlPoints();
@@ -175,6 +235,63 @@ TEST(Par7Cli, ConvertRefusesBadParameterFiles) {
     EXPECT_EQ(run.out, "") << file;
   }
   EXPECT_EQ(runGeocvtLine(base + " --par7-inverse").exitCode, 2) << "--par7-inverse needs --par7";
+}
+
+// The binary layout: 136 bytes not read, then the seven doubles little-endian.
+std::string binaryPar7(const double (&v)[7]) {
+  std::string bytes(136, 'B');
+  for (const double value : v) {
+    unsigned char raw[8];
+    std::memcpy(raw, &value, 8);
+    for (int i = 0; i < 8; ++i)
+      bytes += static_cast<char>(raw[std::endian::native == std::endian::little ? i : 7 - i]);
+  }
+  return bytes;
+}
+
+TEST(Par7Cli, ConvertChecksWhatTheParameterFilesHold) {
+  TempDir dir;
+  const std::string base =
+      "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "' --par7 '";
+  const ToolResult reference = runGeocvtLine(base + kParameters + "'");
+  ASSERT_EQ(reference.exitCode, 0) << reference.err;
+
+  struct Case {
+    const char* name;
+    std::string contents;
+    const char* refusal;  // nullptr: gives the reference output
+  };
+  const std::string text = readFile(kParameters);
+  std::string nan = text;
+  nan.replace(nan.find("Dx="), 3, "Dx=nan#");
+  const Case cases[] = {
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + text, nullptr},
+      {"binary, plausible", binaryPar7(kGenerating), nullptr},
+      {"Dx=nan", nan, "Dx is not a finite number"},
+      {"a point file", readFile(kGkPoints), "neither a text file"},
+      {"binary, shift of 1e5 m", binaryPar7({1e5, 0, 0, 0, 0, 0, 0}), "neither a text file"},
+      {"binary, rotation of 0.5 rad", binaryPar7({0, 0, 0, 0.5, 0, 0, 0}), "neither a text file"},
+      {"binary, NaN scale", binaryPar7({0, 0, 0, 0, 0, 0, NAN}), "neither a text file"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("p7.gcd");
+    writeFile(path, c.contents);
+    const ToolResult run = runGeocvtLine(base + path + "'");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+      // The binary file holds the generating set, the text file the set solved
+      // from it: within a few mm of each other.
+      const auto got = pointsOf(run.out), expected = pointsOf(reference.out);
+      ASSERT_EQ(got.size(), expected.size()) << c.name;
+      for (const auto& [id, p] : got)
+        for (int i = 0; i < 3; ++i)
+          EXPECT_NEAR(p[i], expected.at(id)[i], 0.01) << c.name << ", " << id << " axis " << i;
+    } else {
+      EXPECT_EQ(run.exitCode, 2) << c.name;
+      EXPECT_EQ(run.out, "") << c.name;
+      EXPECT_NE(run.err.find(c.refusal), std::string::npos) << c.name << ": " << run.err;
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
 #include "ConversionChain.h"
 
+#include <cmath>
+
 #include "geocvt/GeoConstants.h"
+#include "geocvt/SystemGeocentric.h"
 
 namespace geocvt {
 namespace {
+
+constexpr double kMaxLatitudeDegrees = 90;
+constexpr const char* kNotFinite =
+    "a value on the way is not finite (the point lies far beyond the range of the conversions)";
+
+bool allFinite(double x, double y, double z) {
+  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
 
 int projectionKind(const CQaGeoCvt& cvt) {
   int ellipsoid = 0, projection = 0, elevationId = 0;
@@ -18,8 +29,9 @@ int projectionKind(const CQaGeoCvt& cvt) {
 ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination)
     : m_source(source),
       m_destination(destination),
+      m_sourceInDegrees(projectionKind(source) == qageocvt::kProjGeodetic),
       m_destinationInDegrees(projectionKind(destination) == qageocvt::kProjGeodetic),
-      m_destinationGeocentric(projectionKind(destination) == qageocvt::kProjGeocentric) {}
+      m_destinationGeocentric(qageocvt::isGeocentricSystem(destination)) {}
 
 bool ConversionChain::setHeightStep(const CQaAltCvt& grid, HeightStep step) {
   if (m_destinationGeocentric) return false;
@@ -42,17 +54,18 @@ ConversionChain::ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& desti
 }
 
 const char* ConversionChain::convert(double x, double y, double z, Converted* out) const {
-  double L = 0, B = 0, H = 0, X = 0, Y = 0, Z = 0;
-  if (!m_source.Cvt_Prj2LBH(x, y, z, &L, &B, &H))
+  double L = 0, B = 0, X = 0, Y = 0, Z = 0;
+  if (m_sourceInDegrees && std::fabs(y) > kMaxLatitudeDegrees)
+    return "the latitude lies beyond 90 degrees";
+  if (!qageocvt::systemToGeocentric(m_source, x, y, z, &X, &Y, &Z))
     return "the source projection rejects the point (out of range, or more than 9 degrees "
            "from its central meridian)";
-  m_source.Cvt_LBH2CXYZ(L, B, H, &X, &Y, &Z);
   if (m_par7 && m_par7Inverse)
     m_par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
   else if (m_par7)
     m_par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
-  m_destination.Cvt_CXYZ2LBH(X, Y, Z, &L, &B, &H);
-  if (!m_destination.Cvt_LBH2Prj(L, B, H, &out->x, &out->y, &out->z))
+  if (!allFinite(X, Y, Z)) return kNotFinite;
+  if (!qageocvt::geocentricToSystem(m_destination, X, Y, Z, &out->x, &out->y, &out->z, &L, &B))
     return "the destination projection rejects the point (out of range, or more than 9 "
            "degrees from its central meridian)";
   if (m_heightGrid) {
@@ -66,6 +79,7 @@ const char* ConversionChain::convert(double x, double y, double z, Converted* ou
     else
       m_heightGrid->Cvt_Alt2Geo(L, B, out->z, &out->z);
   }
+  if (!allFinite(out->x, out->y, out->z)) return kNotFinite;
   return nullptr;
 }
 

@@ -40,7 +40,8 @@ class ConversionChain {
   bool setHeightStep(const CQaAltCvt& grid, HeightStep step);
 
   // Converts one point; on failure returns the reason (and out is unspecified),
-  // else nullptr.
+  // else nullptr. A geodetic source's latitude beyond 90 degrees fails, and so
+  // does a point for which any value on the way is not finite.
   const char* convert(double x, double y, double z, Converted* out) const;
 
   // True when the destination's plane coordinates are degrees (geodetic kind).
@@ -51,6 +52,7 @@ class ConversionChain {
   CQaGeoCvt m_destination;
   std::optional<CQaPar7Cvt> m_par7;
   bool m_par7Inverse = false;
+  bool m_sourceInDegrees;
   bool m_destinationInDegrees;
   bool m_destinationGeocentric;
   std::optional<CQaAltCvt> m_heightGrid;

@@ -14,6 +14,29 @@ namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 16;
 
+enum class LineRead { line, tooLong, end, error };
+
+// One line without its '\n' into *line, at most kMaxInputLine bytes of it; the
+// rest of a longer line is read and dropped. *bytes grows by what was read.
+LineRead readLine(FILE* in, std::string* line, std::int64_t* bytes) {
+  line->clear();
+  errno = 0;
+  bool any = false, tooLong = false;
+  int ch = 0;
+  while ((ch = getc_unlocked(in)) != EOF) {
+    any = true;
+    ++*bytes;
+    if (ch == '\n') break;
+    if (line->size() < kMaxInputLine)
+      line->push_back(static_cast<char>(ch));
+    else
+      tooLong = true;
+  }
+  if (ch == EOF && std::ferror(in)) return LineRead::error;
+  if (!any) return LineRead::end;
+  return tooLong ? LineRead::tooLong : LineRead::line;
+}
+
 struct ConvertOptions {
   std::string from;
   std::string to;
@@ -56,6 +79,10 @@ int runConvert(const ConvertOptions& options) {
       return fail("--geoid needs a destination with heights (not geocentric)");
   }
   const ConvertStats stats = convertPoints(chain, in, out, stderr);
+  if (stats.readError != 0)
+    return fail("reading " +
+                (options.input.empty() ? std::string("standard input") : options.input) +
+                " failed: " + std::strerror(stats.readError) + "; nothing written");
   if (!out.commit(&error)) return fail(error);
   if (stats.failed > 0) {
     std::fprintf(stderr, "geocvt: %lld of %lld points failed\n",
@@ -73,16 +100,25 @@ ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& o
   Progress progress(in == stdin ? nullptr : in);
   std::string buffer;
   buffer.reserve(kFlushBytes + 256);
-  char* line = nullptr;
-  std::size_t capacity = 0;
+  std::string line;
   std::int64_t lineNumber = 0;
   std::int64_t bytesRead = 0;
   bool writeFailed = false;
-  ssize_t length = 0;
-  while ((length = ::getline(&line, &capacity, in)) >= 0) {
+  for (;;) {
+    const LineRead read = readLine(in, &line, &bytesRead);
+    if (read == LineRead::end) break;
+    if (read == LineRead::error) {
+      stats.readError = errno != 0 ? errno : EIO;
+      break;
+    }
     ++lineNumber;
-    bytesRead += length;
-    const ParsedLine parsed = parsePointLine(std::string_view(line, static_cast<size_t>(length)));
+    if (read == LineRead::tooLong) {
+      std::fprintf(errors, "geocvt: line %lld: longer than %zu bytes; skipped\n",
+                   static_cast<long long>(lineNumber), kMaxInputLine);
+      ++stats.failed;
+      continue;
+    }
+    const ParsedLine parsed = parsePointLine(line);
     if (parsed.kind == ParsedLine::Kind::empty) continue;
     if (parsed.kind == ParsedLine::Kind::error) {
       std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(lineNumber),
@@ -105,7 +141,6 @@ ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& o
       progress.update(bytesRead);
     }
   }
-  std::free(line);
   writeFailed |= !out.write(buffer);
   if (writeFailed) {
     std::fprintf(errors, "geocvt: writing the output failed\n");

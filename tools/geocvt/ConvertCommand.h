@@ -15,11 +15,16 @@ namespace geocvt {
 
 struct ConvertStats {
   std::int64_t converted = 0;
-  std::int64_t failed = 0;  // unparsable lines and rejected points
+  std::int64_t failed = 0;  // unparsable or over-long lines and rejected points
+  int readError = 0;        // errno of a failed read of the input, else 0
 };
 
+// The longest input line taken; a longer one is reported and skipped.
+inline constexpr std::size_t kMaxInputLine = 64 * 1024;
+
 // Reads point lines from in, writes converted lines to out and reports every
-// line that fails on errors ("line N: reason").
+// line that fails on errors ("line N: reason"). Stops at a read error, which
+// readError then holds.
 ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& out, FILE* errors);
 
 // Registers the subcommand; its result is stored in *exitCode when it runs.

@@ -59,7 +59,7 @@ GridSummary summarise(CQaAltCvt& grid) {
     v.values = {values, static_cast<std::size_t>(v.nLon) * static_cast<std::size_t>(v.nLat)};
   bool any = false;
   for (const float value : v.values) {
-    if (value >= qageocvt::kNoValue) {
+    if (!qageocvt::nodeHasValue(value)) {
       ++s.noValue;
       continue;
     }
@@ -182,7 +182,8 @@ int runInfo(const InfoOptions& options) {
   printGeometry(s);
   if (s.noValue < static_cast<long long>(s.view.values.size()))
     std::printf("values: %.6f .. %.6f\n", s.minValue, s.maxValue);
-  std::printf("nodes without value (9998 or more): %lld of %zu\n", s.noValue, s.view.values.size());
+  std::printf("nodes without value (9998 or more, or not finite): %lld of %zu\n", s.noValue,
+              s.view.values.size());
   return kAllConverted;
 }
 

@@ -87,8 +87,9 @@ bool writeGridPicture(const GridPicture& picture, const std::string& path, std::
       const int i = static_cast<int>(static_cast<long long>(x) * g.nLon / width);
       const float v = g.values[static_cast<std::size_t>(j) * g.nLon + i];
       canvas.set(x, y,
-                 v >= qageocvt::kNoValue ? kNoValueColour
-                                         : ramp(range > 0 ? (v - picture.minValue) / range : 0.5));
+                 !qageocvt::nodeHasValue(v)
+                     ? kNoValueColour
+                     : ramp(range > 0 ? (v - picture.minValue) / range : 0.5));
     }
   }
   for (int x = 0; x < width; ++x)

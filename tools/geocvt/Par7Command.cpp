@@ -11,6 +11,9 @@
 #include "ParameterFiles.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
+#include "platform/FileIo.h"
+#include "platform/IniDocument.h"
+#include "platform/WinFormat.h"
 
 namespace geocvt {
 namespace {
@@ -64,6 +67,8 @@ const char* useName(qageocvt::Par7PointUse use) {
       return "used";
     case qageocvt::Par7PointUse::dropped:
       return "dropped";
+    case qageocvt::Par7PointUse::unusable:
+      return "unusable";
     case qageocvt::Par7PointUse::incomplete:
       break;
   }
@@ -93,12 +98,38 @@ void printResiduals(const std::vector<qageocvt::Par7ControlPoint>& points,
                 std::sqrt(sum[0] / used), std::sqrt(sum[1] / used), std::sqrt(sum[2] / used));
 }
 
+// True when path names no file yet, an empty (or blank) file, or a text file
+// that begins with '[': one that the [Param7Inf] section can be written into and
+// read back from.
+bool isTextOrNew(const std::string& path) {
+  const char* name = path.c_str();
+  if (!qageocvt::pathExists(name)) return true;
+  const qageocvt::FileReadResult file =
+      qageocvt::readWholeFile(path, qageocvt::IniDocument::kMaxFileSize);
+  if (file.status != qageocvt::FileReadStatus::ok) return false;
+  return file.contents.find_first_not_of(" \t\r\n") == std::string::npos ||
+         qageocvt::firstNonBlankIs(name, '[');
+}
+
 // What the calculation says when it does not solve.
-const char* refusal(qageocvt::Par7CalculationStatus status) {
-  return status == qageocvt::Par7CalculationStatus::tooFewPoints
-             ? "Points less 3 ,Please append more points. (at least 3 are needed)"
-             : "[2]The GPC is invalidate. (the complete points need at least 3 distinct "
-               "source positions)";
+std::string refusal(const qageocvt::Par7Calculation& result) {
+  switch (result.status) {
+    case qageocvt::Par7CalculationStatus::tooFewPoints:
+      return "Points less 3 ,Please append more points. (at least 3 are needed)";
+    case qageocvt::Par7CalculationStatus::tooFewPositions:
+      return "[2]The GPC is invalidate. (the complete points need at least 3 distinct "
+             "source positions)";
+    case qageocvt::Par7CalculationStatus::illConditioned:
+      return "the points do not determine the parameters (collinear, coincident or too close "
+             "together): the condition number of the scaled normal matrix is " +
+             qageocvt::formatGeneral(result.condition, 3) + ", above " +
+             qageocvt::formatGeneral(qageocvt::kMaxPar7Condition, 3);
+    case qageocvt::Par7CalculationStatus::notFinite:
+      return "the solution holds a value that is not finite";
+    case qageocvt::Par7CalculationStatus::solved:
+      break;
+  }
+  return {};
 }
 
 int runSolve(const SolveOptions& options) {
@@ -123,11 +154,20 @@ int runSolve(const SolveOptions& options) {
     result = qageocvt::calculatePar7(file->points, source, destination,
                                      {options.detect, options.planOnly}, &par7);
   }
+  for (const std::size_t i : result.unusable)
+    std::fprintf(stderr,
+                 "geocvt: point %s: a value is not finite, or its system does not convert the "
+                 "position; left out\n",
+                 file->points[i].id.c_str());
   if (result.status != qageocvt::Par7CalculationStatus::solved)
     return fail("cannot solve the seven parameters from " + options.points + " (" +
-                std::to_string(file->points.size()) + " points): " + refusal(result.status));
+                std::to_string(file->points.size()) + " points): " + refusal(result));
   printParameters(par7);
   printResiduals(file->points, result);
+  if (!options.output.empty() && !isTextOrNew(options.output))
+    return fail("will not write the parameters into " + options.output +
+                ": it is not a text parameter file (an old binary seven-parameter file keeps "
+                "its binary values on loading whatever text is added)");
   if (!options.output.empty() && !par7.Save2File(options.output.c_str()))
     return fail("cannot write the parameters into " + options.output);
   return kAllConverted;

@@ -1,5 +1,9 @@
 #include "ParameterFiles.h"
 
+#include "datum/Par7FileCheck.h"
+#include "geocvt/GeoCvtSection.h"
+#include "geocvt/LambertParallels.h"
+#include "geocvt/ParameterSetCheck.h"
 #include "platform/FileIo.h"
 #include "platform/IniDocument.h"
 
@@ -17,27 +21,23 @@ bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* 
              "than 255 characters)";
     return false;
   }
+  if (const auto problem = qageocvt::coordinateSystemFileProblem(path.c_str())) {
+    *error = "coordinate-system file " + path + ": " + problem->key + ": " + problem->reason;
+    return false;
+  }
+  const qageocvt::GeoCvtSection section = qageocvt::readGeoCvtSection(*doc);
+  qageocvt::setLambertParallelsAsWritten(cvt, section.stdPar1Deg, section.stdPar2Deg);
   return true;
 }
 
 bool loadPar7(const std::string& path, CQaPar7Cvt* par7, std::string* error) {
-  const char* name = path.c_str();
-  if (!qageocvt::pathExists(name)) {
-    *error = "seven-parameter file " + path + " does not exist";
+  const qageocvt::Par7FileReading reading = qageocvt::readPar7FileStrictly(path.c_str());
+  if (!reading.values) {
+    *error = "seven-parameter file " + path + ": " + reading.problem;
     return false;
   }
-  if (qageocvt::firstNonBlankIs(name, '[')) {
-    const auto doc = qageocvt::IniDocument::read(path);
-    if (!doc || !doc->hasSection("Param7Inf")) {
-      *error = "seven-parameter file " + path + " has no [Param7Inf] section";
-      return false;
-    }
-  }
-  if (!par7->Load4File(name)) {
-    *error = "seven-parameter file " + path +
-             " cannot be read (unreadable, over 16 MiB, or a binary file shorter than 192 bytes)";
-    return false;
-  }
+  const qageocvt::Par7Values& v = *reading.values;
+  par7->Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
   return true;
 }
 

@@ -11,7 +11,8 @@
 
 namespace geocvt {
 
-// A file with a [GeoCvtInf] section.
+// A file with a [GeoCvtInf] section whose every value the library takes as
+// written (not a default in place of a rejected value, nor a non-finite number).
 bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error);
 
 // The [Param7Inf] section (or the older binary layout). A text file without the

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace geocvt {
@@ -62,14 +63,13 @@ ParsedLine parsePointLine(std::string_view line) {
 
 void appendPoint(std::string& out, std::string_view id, double x, double y, double z,
                  bool xyInDegrees) {
-  char buffer[128];
+  // Room for the largest finite double in full: sign, 309 digits, the point and
+  // the decimals.
+  char buffer[std::numeric_limits<double>::max_exponent10 + 16 + 16];
   auto put = [&](double value, int decimals) {
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec == std::errc())
-      out.append(buffer, end);
-    else
-      out += "nan";
+    out.append(buffer, ec == std::errc() ? end : buffer);
   };
   if (!id.empty()) {
     out += id;

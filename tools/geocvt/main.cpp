@@ -1,6 +1,8 @@
 // geocvt: the QaGeoCvt64 conversion chain on point files.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "ConvertCommand.h"
 #include "ExitCode.h"
 #include "GridCommand.h"
@@ -19,5 +21,8 @@ int main(int argc, char** argv) {
     const int status = app.exit(e);
     return status == 0 ? 0 : geocvt::kUsageOrFileError;
   }
+  // What a command printed is its result: losing it is a failure of the run.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return geocvt::fail("writing standard output failed");
   return exitCode;
 }
