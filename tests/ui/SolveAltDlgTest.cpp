@@ -11,6 +11,7 @@
 #include "UiTestSupport.h"
 #include "support/TempDir.h"
 #include "ui/EditListCtrl.h"
+#include "ui/UiLanguage.h"
 
 using namespace qageocvt::test;
 using qageocvt::ui::CEditListCtrl;
@@ -233,6 +234,42 @@ TEST_F(SolveAltDlgTest, ASpacingOutOfRangeStopsCalculatorAndOk) {
   EXPECT_TRUE(accepted);
   ASSERT_FALSE(seam.messages.empty());
   EXPECT_NE(seam.messages[0].text.find("9999999"), std::string::npos) << seam.messages[0].text;
+}
+
+TEST_F(SolveAltDlgTest, TextsInBothLanguages) {
+  const struct {
+    const char* language;
+    const char* caption;
+    const char* append;
+    const char* dms;
+    const char* calculator;
+    const char* ok;
+    const char* grdX;
+    const char* resZ;
+  } rows[] = {
+      {"en_US", "Calculator GeoAlt From GCP", "Append", "DMS To Degree", "Calculator", "OK",
+       "GrdX (WGS84 Lon)", "ResZ"},
+      {"zh_CN", "控制点求解高程修正值", "添加", "度分妙转度", "求解", "确定",
+       "投影坐标X (WGS84经度)", "残差"},
+  };
+  for (const auto& row : rows) {
+    ScopedEnv env{"LANGUAGE", row.language};
+    qageocvt::ui::TranslationScope texts(qageocvt::ui::uiLanguageFromEnvironment());
+    run([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle().toStdString(), row.caption) << row.language;
+      const auto text = [&](int id) {
+        return control<QAbstractButton>(d, id)->text().toStdString();
+      };
+      EXPECT_EQ(text(CSolveAltDlg::kIdAppend), row.append) << row.language;
+      EXPECT_EQ(text(CSolveAltDlg::kIdDmsToDegree), row.dms) << row.language;
+      EXPECT_EQ(text(CSolveAltDlg::kIdCalculator), row.calculator) << row.language;
+      EXPECT_EQ(text(kOk), row.ok) << row.language;
+      EXPECT_EQ(listOf(d).headerItem()->text(1).toStdString(), row.grdX) << row.language;
+      EXPECT_EQ(listOf(d).headerItem()->text(5).toStdString(), row.resZ) << row.language;
+      EXPECT_EQ(listOf(d).headerItem()->text(0).toStdString(), "ID") << row.language;
+      d.reject();
+    });
+  }
 }
 
 TEST_F(SolveAltDlgTest, ClosingWithoutOkCancels) {
