@@ -68,7 +68,10 @@ const char* par7CalculationMessage(Par7CalculationStatus status) {
   switch (status) {
     case Par7CalculationStatus::tooFewPoints:
       return kTooFewPoints;
+    // Points that determine no parameters are invalid points to the person at the list.
     case Par7CalculationStatus::tooFewPositions:
+    case Par7CalculationStatus::illConditioned:
+    case Par7CalculationStatus::notFinite:
       return kTooFewPositions;
     case Par7CalculationStatus::solved:
       break;

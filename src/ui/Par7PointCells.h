@@ -46,7 +46,8 @@ std::vector<Par7ControlPoint> par7Points(const std::vector<Par7PointRow>& rows);
 void writePar7Residuals(const Par7Calculation& calculation, std::vector<Par7PointRow>& rows);
 
 // The message shown for a calculation that did not solve (English and Chinese
-// halves); null when it solved.
+// halves): the "[2]" text also for points that determine no parameters or give
+// no finite solution; null when it solved.
 const char* par7CalculationMessage(Par7CalculationStatus status);
 
 enum class Par7SaveResult { nothingToSave, written, failed };

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "support/CapturedDiagnostics.h"
@@ -274,11 +277,25 @@ TEST(AltCvt, GridsBeyondTheSizeLimitAreNotTaken) {
   EXPECT_EQ(cvt.Get_Alt2Geo(100.5, 30.5), 0.0f);
 }
 
-TEST(AltCvt, DialogIsNotAvailableYet) {
+// Without a display (or in a build without dialogs) the dialog cannot be shown:
+// the call answers 0, says why on the diagnostics sink and leaves the grid alone.
+TEST(AltCvt, DialogWithoutADisplayAnswersZeroAndKeepsTheGrid) {
+  struct SavedVariable {
+    explicit SavedVariable(const char* name) : name(name) {
+      if (const char* value = std::getenv(name)) old = value;
+      ::unsetenv(name);
+    }
+    ~SavedVariable() {
+      if (old) ::setenv(name, old->c_str(), 1);
+    }
+    const char* name;
+    std::optional<std::string> old;
+  };
+  const SavedVariable platform("QT_QPA_PLATFORM"), display("DISPLAY"), wayland("WAYLAND_DISPLAY");
   qageocvt::test::CapturedDiagnostics diagnostics;
   CQaAltCvt cvt = degreeGrid(threeByThree());
   EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr), 0);
-  EXPECT_NE(diagnostics.text().find("height-grid dialog"), std::string::npos);
+  EXPECT_NE(diagnostics.text().find("dialog"), std::string::npos) << diagnostics.text();
   EXPECT_NEAR(cvt.Get_Alt2Geo(100.5, 30.5), 6.75, 1e-5);
 }
 

@@ -94,6 +94,11 @@ TEST(Par7PointCells, RefusalMessagesInBothLanguages) {
       "Points less 3 ,Please append more points.\n点数少于3个点，无法解算，请继续加入点。");
   EXPECT_STREQ(par7CalculationMessage(Par7CalculationStatus::tooFewPositions),
                "[2]The GPC is invalidate. \n给的点坐标不正确，请检查修改后再重新计算");
+  for (const auto status :
+       {Par7CalculationStatus::illConditioned, Par7CalculationStatus::notFinite})
+    EXPECT_STREQ(par7CalculationMessage(status),
+                 par7CalculationMessage(Par7CalculationStatus::tooFewPositions))
+        << "no parameters from these points: the invalid-points text";
   EXPECT_EQ(par7CalculationMessage(Par7CalculationStatus::solved), nullptr);
 }
 

@@ -1,12 +1,19 @@
-// geocvt-dialogs: a minimal host of the library's coordinate-system dialog. It opens
-// the dialog on a converter (loaded from a .gcd file when one is given), and prints
-// the parameter set that the converter holds afterwards, angles in degrees.
+// geocvt-dialogs: a minimal host of the library's dialogs. It opens the
+// coordinate-system dialog on a converter (loaded from a .gcd file when one is
+// given), and prints the parameter set that the converter holds afterwards, angles
+// in degrees; or, with "height", the height-grid dialog on a grid (loaded from a
+// GeoID file when one is given), and prints the grid's geometry afterwards.
 //
 //   geocvt-dialogs [FILE.gcd] [--screenshot PNG] [--chooser-screenshot PNG]
+//   geocvt-dialogs height [GRID.grd] [--screenshot PNG] [--points FILE
+//                         [--calculator-screenshot PNG]]
 //
 // With --screenshot the dialog is saved as an image as soon as it shows and then
 // cancelled, which is how the pictures of the README are made (under xvfb-run);
 // --chooser-screenshot presses "Load From File.." first and saves the file chooser.
+// With --points the height-grid dialog first goes through "Calc By GCPs": the
+// calculator loads the points, computes (saved by --calculator-screenshot), and
+// closes with OK, so that the picture shows the computed grid.
 #include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
@@ -16,7 +23,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include <qageocvt/QaGeoCvt64.h>
 
@@ -83,6 +92,122 @@ void grabFileChooser(const QString& path) {
   QMetaObject::invokeMethod(load, "click", Qt::QueuedConnection);
 }
 
+void printGrid(CQaAltCvt& grid) {
+  double lon0 = 0, lat0 = 0, dLon = 0, dLat = 0;
+  int nLon = 0, nLat = 0;
+  float* values = nullptr;
+  grid.Get_Cvt_Par(&lon0, &lat0, &dLon, &dLat, &nLon, &nLat, &values);
+  std::printf("Lon0=%.9g\nLat0=%.9g\ndLon=%.9g\ndLat=%.9g\nnLon=%d\nnLat=%d\nFile=%s\n", lon0, lat0,
+              dLon, dLat, nLon, nLat, grid.GetFilePN());
+}
+
+// Object names of the height dialogs and their buttons.
+constexpr const char* kHeightGridDialog = "13001";
+constexpr const char* kCalculatorDialog = "135";
+constexpr const char* kCalcByGcpsButton = "13003";
+constexpr const char* kCalculatorButton = "13017";
+constexpr const char* kOkButton = "1";
+
+void press(QWidget* dialog, const char* button, Qt::ConnectionType type) {
+  if (auto* target = dialog->findChild<QPushButton*>(button))
+    QMetaObject::invokeMethod(target, "click", type);
+}
+
+// Walks the height dialogs through "Calc By GCPs" with a points file, taking the
+// pictures on the way; each step waits for the window it works on to be the modal
+// one.
+class HeightTour : public QObject {
+ public:
+  HeightTour(QString points, QString calculatorPicture, QString picture)
+      : m_points(std::move(points)),
+        m_calculatorPicture(std::move(calculatorPicture)),
+        m_picture(std::move(picture)) {
+    connect(&m_poll, &QTimer::timeout, this, [this] { step(); });
+    m_poll.start(kChooserPollMs);
+  }
+
+ private:
+  void step() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    const QString name = modal->objectName();
+    switch (m_stage) {
+      case 0:
+        if (name != kHeightGridDialog) return;
+        if (m_points.isEmpty()) {
+          m_poll.stop();
+          grabModalDialog(m_picture);
+          return;
+        }
+        press(modal, kCalcByGcpsButton, Qt::QueuedConnection);
+        break;
+      case 1:
+        if (name != kCalculatorDialog) return;
+        press(modal, kLoadButton, Qt::QueuedConnection);
+        break;
+      case 2: {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        if (!chooser) {
+          if (m_chooserSeen && name == kCalculatorDialog) break;
+          return;
+        }
+        // Until its folder has loaded, the chooser may refuse the name: try
+        // again at every poll until it closes.
+        chooser->selectFile(m_points);
+        QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        m_chooserSeen = true;
+        return;
+      }
+      case 3:
+        if (name != kCalculatorDialog) return;
+        press(modal, kCalculatorButton, Qt::DirectConnection);
+        if (!m_calculatorPicture.isEmpty() && !modal->grab().save(m_calculatorPicture))
+          std::fprintf(stderr, "geocvt-dialogs: cannot write %s\n",
+                       m_calculatorPicture.toLocal8Bit().constData());
+        press(modal, kOkButton, Qt::QueuedConnection);
+        break;
+      default:
+        // The first sight of the height-grid dialog can come before the
+        // calculator's modal loop has returned and its grid been taken.
+        if (name != kHeightGridDialog || ++m_sightings < 2) return;
+        m_poll.stop();
+        if (!m_picture.isEmpty()) {
+          grabModalDialog(m_picture);
+        } else {
+          press(modal, kOkButton, Qt::QueuedConnection);
+        }
+        return;
+    }
+    ++m_stage;
+  }
+
+  QString m_points;
+  QString m_calculatorPicture;
+  QString m_picture;
+  QTimer m_poll;
+  int m_stage = 0;
+  bool m_chooserSeen = false;
+  int m_sightings = 0;
+};
+
+int runHeight(const std::string& file, const std::string& screenshot, const std::string& points,
+              const std::string& calculatorScreenshot) {
+  CQaAltCvt grid;
+  if (!file.empty() && !grid.Load4File(file.c_str())) {
+    std::fprintf(stderr, "geocvt-dialogs: %s is not a GeoID file\n", file.c_str());
+    return kUsageOrFileError;
+  }
+  std::unique_ptr<HeightTour> tour;
+  if (!screenshot.empty() || !points.empty())
+    tour = std::make_unique<HeightTour>(QString::fromStdString(points),
+                                        QString::fromStdString(calculatorScreenshot),
+                                        QString::fromStdString(screenshot));
+  const int result = grid.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr);
+  std::printf("Set_Cvt_Par_ByGUI=%d\n", result);
+  printGrid(grid);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,12 +221,32 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "save the dialog as an image and cancel it");
   app.add_option("--chooser-screenshot", chooserScreenshot,
                  "press Load From File.., save the file chooser as an image and cancel both");
+  CLI::App* height =
+      app.add_subcommand("height", "open the height-grid dialog and print the grid afterwards");
+  std::string grid;
+  std::string heightScreenshot;
+  std::string points;
+  std::string calculatorScreenshot;
+  height->add_option("grid", grid, "GeoID file (.grd, .bin) to start from")
+      ->check(CLI::ExistingFile);
+  height->add_option("--screenshot", heightScreenshot, "save the dialog as an image and cancel it");
+  CLI::Option* pointsOption =
+      height
+          ->add_option("--points", points,
+                       "compute a grid from this control-point file with Calc By GCPs first")
+          ->check(CLI::ExistingFile);
+  height
+      ->add_option("--calculator-screenshot", calculatorScreenshot,
+                   "save the calculator as an image after it computed")
+      ->needs(pointsOption);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);
     return status == 0 ? 0 : kUsageOrFileError;
   }
+
+  if (*height) return runHeight(grid, heightScreenshot, points, calculatorScreenshot);
 
   CQaGeoCvt cvt;
   if (!file.empty() && !cvt.Load4File(file.c_str())) {

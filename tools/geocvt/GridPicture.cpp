@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "height/GridColourMap.h"
 #include "platform/FileIo.h"
 
 namespace geocvt {
@@ -19,21 +20,17 @@ constexpr int kMaxSize = 2048;    // pixels along either side, at most
 constexpr int kMaxNodePixels = 16;
 constexpr int kBarHeight = 14;
 constexpr int kRingRadius = 4;
-constexpr Rgb kNoValueColour = {210, 210, 210};
 constexpr Rgb kRing = {0, 0, 0};
 constexpr Rgb kRim = {255, 255, 255};
 
-// Blue - cyan - green - yellow - red.
 Rgb ramp(double t) {
-  constexpr std::array<Rgb, 5> stops = {Rgb{40, 60, 200}, Rgb{30, 190, 220}, Rgb{60, 190, 70},
-                                        Rgb{240, 220, 40}, Rgb{210, 40, 40}};
-  t = std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0) * (stops.size() - 1);
-  const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(t), stops.size() - 2);
-  const double f = t - static_cast<double>(k);
-  Rgb c{};
-  for (int i = 0; i < 3; ++i)
-    c[i] = static_cast<unsigned char>(std::lround(stops[k][i] * (1 - f) + stops[k + 1][i] * f));
-  return c;
+  const qageocvt::GridColour c = qageocvt::rampColour(t);
+  return {c.r, c.g, c.b};
+}
+
+Rgb valueColour(float v, float minValue, float maxValue) {
+  const qageocvt::GridColour c = qageocvt::gridValueColour(v, minValue, maxValue);
+  return {c.r, c.g, c.b};
 }
 
 class Canvas {
@@ -80,16 +77,12 @@ bool writeGridPicture(const GridPicture& picture, const std::string& path, std::
   const int mapHeight = std::min(g.nLat * scale, kMaxSize);
   Canvas canvas(width, mapHeight + kBarHeight);
 
-  const double range = static_cast<double>(picture.maxValue) - picture.minValue;
   for (int y = 0; y < mapHeight; ++y) {
     const int j = static_cast<int>(static_cast<long long>(mapHeight - 1 - y) * g.nLat / mapHeight);
     for (int x = 0; x < width; ++x) {
       const int i = static_cast<int>(static_cast<long long>(x) * g.nLon / width);
       const float v = g.values[static_cast<std::size_t>(j) * g.nLon + i];
-      canvas.set(x, y,
-                 !qageocvt::nodeHasValue(v)
-                     ? kNoValueColour
-                     : ramp(range > 0 ? (v - picture.minValue) / range : 0.5));
+      canvas.set(x, y, valueColour(v, picture.minValue, picture.maxValue));
     }
   }
   for (int x = 0; x < width; ++x)

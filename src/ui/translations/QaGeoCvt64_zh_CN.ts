@@ -103,6 +103,77 @@
     </message>
 </context>
 <context>
+    <name>qageocvt::ui::CGeoAltDlg</name>
+    <message>
+        <source>GeoAlt Setting</source>
+        <translation>高程修正设置</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Load From File..</source>
+        <translation>从文件读入..</translation>
+    </message>
+    <message>
+        <source>Save To File..</source>
+        <translation>保存到文件..</translation>
+    </message>
+    <message>
+        <source>Calc By GCPs</source>
+        <translation>用控制点解算</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Lon0</source>
+        <translation>起点经度</translation>
+    </message>
+    <message>
+        <source>Lat0</source>
+        <translation>起点纬度</translation>
+    </message>
+    <message>
+        <source>dLon</source>
+        <translation>经度间隔</translation>
+    </message>
+    <message>
+        <source>dLat</source>
+        <translation>纬度间隔</translation>
+    </message>
+    <message>
+        <source>nLon</source>
+        <translation>经度数目</translation>
+    </message>
+    <message>
+        <source>nLat</source>
+        <translation>纬度数目</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>GeoID File</source>
+        <translation>高程修正文件</translation>
+    </message>
+    <message>
+        <source>Cannot write the grid to %1: there is no grid, or the file cannot be written.</source>
+        <translation>无法把格网写入 %1：没有格网，或文件无法写入。</translation>
+    </message>
+    <message>
+        <source>Cannot write the grid to %1; the dialog stays open so that another file can be named.</source>
+        <translation>无法把格网写入 %1；对话框保持打开，可另选文件。</translation>
+    </message>
+</context>
+<context>
     <name>qageocvt::ui::CEllipseTypeDlg</name>
     <message>
         <location filename="../EllipseTypeDlg.cpp" line="80"/>
@@ -220,6 +291,53 @@
         <location filename="../EllipseTypeDlg.cpp" line="156"/>
         <source>&amp;Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>qageocvt::ui::CSolveAltDlg</name>
+    <message>
+        <source>Calculator GeoAlt From GCP</source>
+        <translation>控制点求解高程修正值</translation>
+    </message>
+    <message>
+        <source>Load From File..</source>
+        <translation>从文件读入..</translation>
+    </message>
+    <message>
+        <source>Save To File..</source>
+        <translation>保存到文件..</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>DMS To Degree</source>
+        <translation>度分妙转度</translation>
+    </message>
+    <message>
+        <source>CoordSys</source>
+        <translation>数据坐标系</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <translation>求解</translation>
+    </message>
+    <message>
+        <source>Dis</source>
+        <translation>间隔</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1.</source>
+        <translation>无法写入文件 %1。</translation>
     </message>
 </context>
 <context>
