@@ -25,15 +25,19 @@ tagDPT3D fittedDestination(const Par7ControlPoint& point, bool planOnly) {
 }
 
 tagDPT3D residual(const Par7ControlPoint& point, const CQaGeoCvt& source,
-                  const CQaGeoCvt& destination, const CQaPar7Cvt& parameters, bool planOnly) {
+                  const CQaGeoCvt& destination, const CQaPar7Cvt& parameters,
+                  const Par7CalculationOptions& options) {
   const tagDPT3D wc = geocentric(source, point.source);
   tagDPT3D lc{};
-  parameters.Cvt_WCXYZ2LCXYZ(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
+  if (options.exactReverse)
+    parameters.Cvt_WCXYZ2LCXYZExact(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
+  else
+    parameters.Cvt_WCXYZ2LCXYZ(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
   double L = 0, B = 0, H = 0;
   tagDPT3D computed{};
   destination.Cvt_CXYZ2LBH(lc.x, lc.y, lc.z, &L, &B, &H);
   destination.Cvt_LBH2Prj(L, B, H, &computed.x, &computed.y, &computed.z);
-  const tagDPT3D given = fittedDestination(point, planOnly);
+  const tagDPT3D given = fittedDestination(point, options.planOnly);
   return {computed.x - given.x, computed.y - given.y, computed.z - given.z};
 }
 
@@ -67,8 +71,12 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
 
   // LC = destination, WC = source: Cvt_WCXYZ2LCXYZ then goes source -> destination.
   CPar7Solver solver;
+  const QaPar7Detect rule = !options.detect    ? QaPar7DetectNone
+                            : options.snooping ? QaPar7DetectSnooping
+                                               : QaPar7DetectTwoSigma;
   solver.SolveInto(parameters, destinationPoints.data(), sourcePoints.data(),
-                   static_cast<int>(sourcePoints.size()), options.detect ? 1 : 0);
+                   static_cast<int>(sourcePoints.size()), rule, options.criticalValue);
+  result.precision = solver.Precision(destinationPoints.data());
 
   std::vector<tagDPT3D> typedSource, typedDestination;
   result.points.resize(points.size());
@@ -83,8 +91,7 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
 
   for (std::size_t i = 0; i < points.size(); ++i)
     if (points[i].given[kSrcX])
-      result.points[i].residual =
-          residual(points[i], source, destination, *parameters, options.planOnly);
+      result.points[i].residual = residual(points[i], source, destination, *parameters, options);
   return result;
 }
 

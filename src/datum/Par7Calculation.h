@@ -27,6 +27,11 @@ namespace qageocvt {
 struct Par7CalculationOptions {
   bool detect = false;   // drop gross errors in repeated passes
   bool planOnly = true;  // use the source heights as destination heights
+  // With detect: data snooping at this critical value in place of the 2-sigma rule.
+  bool snooping = false;
+  double criticalValue = 3.29;  // alpha = 0.001, two-sided normal quantile
+  // Residuals through Cvt_WCXYZ2LCXYZExact rather than the first-order reverse.
+  bool exactReverse = false;
 };
 
 enum class Par7CalculationStatus {
@@ -51,6 +56,7 @@ struct Par7PointResult {
 struct Par7Calculation {
   Par7CalculationStatus status = Par7CalculationStatus::solved;
   std::vector<Par7PointResult> points;  // one per input point when solved
+  QaPar7Precision precision{};          // of the geocentric solution, when solved
 };
 
 // Solves the parameters into *parameters. When not solved, *parameters is left
