@@ -49,8 +49,10 @@ const char* ConversionChain::convert(double x, double y, double z, Converted* ou
   m_source.Cvt_LBH2CXYZ(L, B, H, &X, &Y, &Z);
   if (m_par7 && m_par7Inverse)
     m_par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
-  else if (m_par7)
+  else if (m_par7 && m_par7FirstOrder)
     m_par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
+  else if (m_par7)
+    m_par7->Cvt_WCXYZ2LCXYZExact(X, Y, Z, &X, &Y, &Z);
   m_destination.Cvt_CXYZ2LBH(X, Y, Z, &L, &B, &H);
   if (!m_destination.Cvt_LBH2Prj(L, B, H, &out->x, &out->y, &out->z))
     return "the destination projection rejects the point (out of range, or more than 9 "
