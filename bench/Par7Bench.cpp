@@ -1,7 +1,7 @@
 // Seven-parameter transformation: ns per point in both directions beside PROJ's
 // helmert (coordinate frame, small-angle form) in the same run, and the time to
 // solve the parameters from control points with and without gross-error
-// rejection.
+// rejection: the 2-sigma rule and data snooping side by side.
 #include <benchmark/benchmark.h>
 #include <proj.h>
 
@@ -39,8 +39,12 @@ CQaPar7Cvt parameters() {
   return cvt;
 }
 
-// Ours on a batch of surface points, forward (LC -> WC) or reverse.
-void Par7Convert(benchmark::State& state, bool forward) {
+enum Direction { kForward, kReverse, kReverseExact };
+
+// Ours on a batch of surface points, forward (LC -> WC), the first-order reverse
+// or the exact reverse.
+void Par7Convert(benchmark::State& state, Direction direction) {
+  const bool forward = direction == kForward;
   const auto points = surfacePoints(kBatch, forward ? 1 : 2);
   const CQaPar7Cvt cvt = parameters();
   for (auto _ : state) {
@@ -48,8 +52,10 @@ void Par7Convert(benchmark::State& state, bool forward) {
       double X, Y, Z;
       if (forward)
         cvt.Cvt_LCXYZ2WCXYZ(p.x, p.y, p.z, &X, &Y, &Z);
-      else
+      else if (direction == kReverse)
         cvt.Cvt_WCXYZ2LCXYZ(p.x, p.y, p.z, &X, &Y, &Z);
+      else
+        cvt.Cvt_WCXYZ2LCXYZExact(p.x, p.y, p.z, &X, &Y, &Z);
       benchmark::DoNotOptimize(X);
       benchmark::DoNotOptimize(Y);
       benchmark::DoNotOptimize(Z);
@@ -57,8 +63,9 @@ void Par7Convert(benchmark::State& state, bool forward) {
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK_CAPTURE(Par7Convert, Forward, true);
-BENCHMARK_CAPTURE(Par7Convert, Reverse, false);
+BENCHMARK_CAPTURE(Par7Convert, Forward, kForward);
+BENCHMARK_CAPTURE(Par7Convert, Reverse, kReverse);
+BENCHMARK_CAPTURE(Par7Convert, ReverseExact, kReverseExact);
 
 // PROJ's helmert on the same points, one proj_trans call per point.
 void ProjHelmert(benchmark::State& state, PJ_DIRECTION direction) {
@@ -134,6 +141,31 @@ BENCHMARK(Par7Solve)
     ->ArgsProduct({{10, 1000, 100000}, {0}, {kGaussian}})
     ->ArgsProduct({{10, 1000, 100000}, {1}, {kRounded}})
     ->ArgsProduct({{10, 1000, 10000}, {1}, {kGaussian}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Data snooping on the same points (critical value 3.29): a pass drops one point
+// only when its normalised residual exceeds the critical value, so with Gaussian
+// noise about one pass per thousand observations (the false alarms that alpha =
+// 0.001 allows), each pass linear in the number of points.
+void Par7SolveSnooping(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  const ControlPoints points =
+      controlPoints(static_cast<std::size_t>(n), static_cast<Noise>(state.range(1)));
+  int passes = 0;
+  for (auto _ : state) {
+    qageocvt::CPar7Solver solver;
+    double result[7];
+    solver.SolveBySnooping(points.lc.data(), points.wc.data(), n, result, 3.29);
+    benchmark::DoNotOptimize(result);
+    passes = solver.passes();
+  }
+  state.counters["passes"] = passes;
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(Par7SolveSnooping)
+    ->ArgNames({"points", "noise"})
+    ->ArgsProduct({{10, 1000, 10000}, {kGaussian}})
+    ->ArgsProduct({{10, 1000, 100000}, {kRounded}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -27,6 +27,25 @@ struct tagDPT3D {
 };
 static_assert(sizeof(tagDPT3D) == 24, "tagDPT3D is three packed doubles");
 
+// How Set_Cvt_Par_ByGCPEx drops gross errors.
+enum QaPar7Detect {
+  QaPar7DetectNone = 0,      // one pass over all points
+  QaPar7DetectTwoSigma = 1,  // the rule of Set_Cvt_Par_ByGCP with detect != 0
+  QaPar7DetectSnooping = 2,  // data snooping: one point per pass, largest normalised residual
+};
+
+// The precision of a least-squares solution (Set_Cvt_Par_ByGCPEx), from the
+// residuals of the m points used: sigma0 = sqrt(v'v / (3m - 7)), each parameter's
+// standard deviation sigma0 * sqrt(diagonal of the inverse normal matrix),
+// propagated from the linear unknowns to the seven parameters.
+struct QaPar7Precision {
+  double sigma0;             // a-posteriori standard deviation of unit weight, metres
+  int redundancy;            // 3m - 7
+  int pointsUsed;            // m
+  double std[7];             // Dx, Dy, Dz (m), Rx, Ry, Rz (rad), Scale (dimensionless)
+  double correlation[7][7];  // of the seven parameters, same order; 1 on the diagonal
+};
+
 class QAGEOCVT64_EXPORT CQaPar7Cvt {
  public:
   // Room of the file-path member, terminating NUL included.
@@ -49,6 +68,9 @@ class QAGEOCVT64_EXPORT CQaPar7Cvt {
   void Cvt_LCXYZ2WCXYZ(double x, double y, double z, double* X, double* Y, double* Z) const;
   // Reverse, WC -> LC (first-order inverse of the forward transformation).
   void Cvt_WCXYZ2LCXYZ(double X, double Y, double Z, double* x, double* y, double* z) const;
+  // Reverse, WC -> LC, exact: the forward formula solved for (x, y, z), so that
+  // a forward-then-reverse round trip returns the start point up to rounding.
+  void Cvt_WCXYZ2LCXYZExact(double X, double Y, double Z, double* x, double* y, double* z) const;
 
   // P = A * B for dense row-major matrices: A is rows x inner, B inner x cols,
   // P rows x cols and must not overlap A or B. With inner <= 0 every element of
@@ -66,6 +88,14 @@ class QAGEOCVT64_EXPORT CQaPar7Cvt {
   // to the diagnostics sink. 0 (object unchanged, nothing listed) for a null
   // array or fewer than 3 points. Collinear or repeated points are not detected.
   int Set_Cvt_Par_ByGCP(const tagDPT3D* lcPoints, const tagDPT3D* wcPoints, int count, int detect);
+  // The same solution with a choice of gross-error rule (a QaPar7Detect value;
+  // others count as QaPar7DetectNone), and its precision into *precision when
+  // that is not null. Snooping drops, one per pass, the point whose largest
+  // normalised residual |v| / (sigma0 sqrt(q_vv)) exceeds criticalValue (3.29
+  // for alpha = 0.001), while more than 4 points remain. Same results and
+  // failures as Set_Cvt_Par_ByGCP otherwise.
+  int Set_Cvt_Par_ByGCPEx(const tagDPT3D* lcPoints, const tagDPT3D* wcPoints, int count, int detect,
+                          double criticalValue, QaPar7Precision* precision);
 
   // The seven-parameter file: INI section "Param7Inf" (keys Dx, Dy, Dz, Rx, Ry,
   // Rz, Scale; values "%.15e" with three-digit exponents), or, read only, the

@@ -37,15 +37,18 @@ tagDPT3D fittedDestination(const Par7ControlPoint& point, bool planOnly) {
 
 std::optional<tagDPT3D> residual(const Par7ControlPoint& point, const CQaGeoCvt& source,
                                  const CQaGeoCvt& destination, const CQaPar7Cvt& parameters,
-                                 bool planOnly) {
+                                 const Par7CalculationOptions& options) {
   const std::optional<tagDPT3D> wcPoint = geocentric(source, point.source);
   if (!wcPoint) return std::nullopt;
   const tagDPT3D& wc = *wcPoint;
   tagDPT3D lc{};
-  parameters.Cvt_WCXYZ2LCXYZ(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
+  if (options.exactReverse)
+    parameters.Cvt_WCXYZ2LCXYZExact(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
+  else
+    parameters.Cvt_WCXYZ2LCXYZ(wc.x, wc.y, wc.z, &lc.x, &lc.y, &lc.z);
   tagDPT3D computed{};
   geocentricToSystem(destination, lc.x, lc.y, lc.z, &computed.x, &computed.y, &computed.z);
-  const tagDPT3D given = fittedDestination(point, planOnly);
+  const tagDPT3D given = fittedDestination(point, options.planOnly);
   return tagDPT3D{computed.x - given.x, computed.y - given.y, computed.z - given.z};
 }
 
@@ -93,8 +96,11 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
   // LC = destination, WC = source: Cvt_WCXYZ2LCXYZ then goes source -> destination.
   CPar7Solver solver;
   CQaPar7Cvt solved;
+  const QaPar7Detect rule = !options.detect    ? QaPar7DetectNone
+                            : options.snooping ? QaPar7DetectSnooping
+                                               : QaPar7DetectTwoSigma;
   solver.SolveInto(&solved, destinationPoints.data(), sourcePoints.data(),
-                   static_cast<int>(sourcePoints.size()), options.detect ? 1 : 0);
+                   static_cast<int>(sourcePoints.size()), rule, options.criticalValue);
   double v[7];
   solved.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   for (const double value : v) {
@@ -104,6 +110,7 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
     }
   }
   *parameters = solved;
+  result.precision = solver.Precision(destinationPoints.data());
 
   std::vector<tagDPT3D> typedSource, typedDestination;
   result.points.resize(points.size());
@@ -119,8 +126,7 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
 
   for (std::size_t i = 0; i < points.size(); ++i)
     if (points[i].given[kSrcX])
-      result.points[i].residual =
-          residual(points[i], source, destination, *parameters, options.planOnly);
+      result.points[i].residual = residual(points[i], source, destination, *parameters, options);
   return result;
 }
 

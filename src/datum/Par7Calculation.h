@@ -27,6 +27,11 @@ namespace qageocvt {
 struct Par7CalculationOptions {
   bool detect = false;   // drop gross errors in repeated passes
   bool planOnly = true;  // use the source heights as destination heights
+  // With detect: data snooping at this critical value in place of the 2-sigma rule.
+  bool snooping = false;
+  double criticalValue = 3.29;  // alpha = 0.001, two-sided normal quantile
+  // Residuals through Cvt_WCXYZ2LCXYZExact rather than the first-order reverse.
+  bool exactReverse = false;
 };
 
 enum class Par7CalculationStatus {
@@ -60,7 +65,8 @@ struct Par7Calculation {
   std::vector<Par7PointResult> points;  // one per input point when solved
   // The complete points left out as unusable, by index (also when not solved).
   std::vector<std::size_t> unusable;
-  double condition = 0;  // of the scaled normal matrix, once it was formed
+  double condition = 0;         // of the scaled normal matrix, once it was formed
+  QaPar7Precision precision{};  // of the geocentric solution, when solved
 };
 
 // Solves the parameters into *parameters. When not solved, *parameters is left

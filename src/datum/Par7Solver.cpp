@@ -2,9 +2,11 @@
 #include "datum/Par7Solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
+#include "datum/Par7Cofactors.h"
 #include "datum/Par7Model.h"
 #include "platform/Diagnostics.h"
 #include "platform/WinFormat.h"
@@ -19,6 +21,8 @@ constexpr double kRejectionFactor = 2.0;
 // Passes continue only while more than this many points remain.
 constexpr int kMinPointsForAnotherPass = 6;
 constexpr int kMinPoints = 3;
+// Snooping drops a point only while more than this many are used.
+constexpr int kMinPointsForSnooping = 4;
 
 struct Spread {
   double deviation = 0;
@@ -119,16 +123,7 @@ int CPar7Solver::activeCount() const {
 int CPar7Solver::SolvePar7(const tagDPT3D* lc, const tagDPT3D* wc, int count, double* result,
                            int detect) {
   if (lc == nullptr || wc == nullptr || result == nullptr || count < kMinPoints) return 0;
-  const auto n = static_cast<std::size_t>(count);
-  m_count = count;
-  m_passes = 0;
-  std::fill(std::begin(m_par), std::end(m_par), 0.0);
-  m_active.assign(n, 1);
-  m_droppedAfter.assign(n, 0);
-  m_resX.assign(n, 0.0);
-  m_resY.assign(n, 0.0);
-  m_resZ.assign(n, 0.0);
-
+  Start(count);
   for (;;) {
     const int before = activeCount();
     SolveOnce(lc, wc, count);
@@ -140,10 +135,101 @@ int CPar7Solver::SolvePar7(const tagDPT3D* lc, const tagDPT3D* wc, int count, do
   return 1;
 }
 
+void CPar7Solver::Start(int count) {
+  const auto n = static_cast<std::size_t>(count);
+  m_count = count;
+  m_passes = 0;
+  std::fill(std::begin(m_par), std::end(m_par), 0.0);
+  m_active.assign(n, 1);
+  m_droppedAfter.assign(n, 0);
+  m_resX.assign(n, 0.0);
+  m_resY.assign(n, 0.0);
+  m_resZ.assign(n, 0.0);
+}
+
+int CPar7Solver::SolveBySnooping(const tagDPT3D* lc, const tagDPT3D* wc, int count, double* result,
+                                 double criticalValue) {
+  if (lc == nullptr || wc == nullptr || result == nullptr || count < kMinPoints) return 0;
+  Start(count);
+  do {
+    SolveOnce(lc, wc, count);
+    std::copy(std::begin(m_par), std::end(m_par), result);
+  } while (RejectLargestNormalised(lc, criticalValue));
+  return 1;
+}
+
+std::vector<int> CPar7Solver::UsedFlags() const {
+  std::vector<int> used(static_cast<std::size_t>(m_count));
+  for (int i = 0; i < m_count; ++i) used[i] = excluded(i) ? 0 : 1;
+  return used;
+}
+
+double CPar7Solver::Sigma0(const std::vector<int>& used) const {
+  double squares = 0;
+  int m = 0;
+  for (int i = 0; i < m_count; ++i) {
+    if (!used[i]) continue;
+    squares += m_resX[i] * m_resX[i] + m_resY[i] * m_resY[i] + m_resZ[i] * m_resZ[i];
+    ++m;
+  }
+  const int redundancy = 3 * m - kUnknowns;
+  return redundancy > 0 ? std::sqrt(squares / redundancy) : 0.0;
+}
+
+bool CPar7Solver::RejectLargestNormalised(const tagDPT3D* lc, double criticalValue) {
+  if (activeCount() <= kMinPointsForSnooping) return false;
+  const double sigma0 = Sigma0(m_active);
+  if (!(sigma0 > 0)) return false;
+  const Par7Cofactors cofactors({lc, static_cast<std::size_t>(m_count)}, m_active);
+  double largest = 0;
+  int worst = -1;
+  for (int i = 0; i < m_count; ++i) {
+    if (!m_active[i]) continue;
+    const std::array<double, 3> q = cofactors.residuals(lc[i]);
+    const double v[3] = {m_resX[i], m_resY[i], m_resZ[i]};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!(q[axis] > 0)) continue;  // an observation that controls itself shows no error
+      const double w = std::fabs(v[axis]) / (sigma0 * std::sqrt(q[axis]));
+      if (w > largest) {
+        largest = w;
+        worst = i;
+      }
+    }
+  }
+  if (worst < 0 || !(largest > criticalValue)) return false;
+  m_droppedAfter[worst] = m_passes;
+  m_active[worst] = 0;
+  return true;
+}
+
+QaPar7Precision CPar7Solver::Precision(const tagDPT3D* lc) const {
+  QaPar7Precision precision{};
+  const std::vector<int> used = UsedFlags();
+  for (const int u : used) precision.pointsUsed += u;
+  precision.redundancy = 3 * precision.pointsUsed - kUnknowns;
+  precision.sigma0 = Sigma0(used);
+  const Par7Cofactors cofactors({lc, static_cast<std::size_t>(m_count)}, used);
+  const Par7Cofactors::Matrix q = cofactors.parameters(m_par);
+  for (int i = 0; i < kUnknowns; ++i) precision.std[i] = precision.sigma0 * std::sqrt(q[i][i]);
+  for (int i = 0; i < kUnknowns; ++i)
+    for (int j = 0; j <= i; ++j)  // symmetric to the bit: the mean of the two halves
+      precision.correlation[i][j] = precision.correlation[j][i] =
+          (q[i][j] + q[j][i]) / 2 / std::sqrt(q[i][i] * q[j][j]);
+  return precision;
+}
+
 int CPar7Solver::SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count,
                            int detect) {
+  return SolveInto(target, lc, wc, count, detect ? QaPar7DetectTwoSigma : QaPar7DetectNone, 0.0);
+}
+
+int CPar7Solver::SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count,
+                           QaPar7Detect detect, double criticalValue) {
   double par[kUnknowns] = {};
-  if (!SolvePar7(lc, wc, count, par, detect)) return 0;
+  const int solved = detect == QaPar7DetectSnooping
+                         ? SolveBySnooping(lc, wc, count, par, criticalValue)
+                         : SolvePar7(lc, wc, count, par, detect == QaPar7DetectTwoSigma);
+  if (!solved) return 0;
   PrintRes();
   target->Set_Cvt_Par(par[0], par[1], par[2], par[3], par[4], par[5], par[6]);
   return 1;

@@ -11,6 +11,13 @@
 // is dropped when |rX| > 2 sX, and independently the one with the largest |rY|
 // when |rY| > 2 sY (s over the active points with divisor m; Z takes no part).
 // Passes continue while the active count changes and more than 6 points remain.
+//
+// Data snooping (SolveBySnooping): after each pass the used point with the
+// largest normalised residual w = |v| / (sigma0 sqrt(q_vv)) over its three
+// coordinates is dropped when w exceeds the critical value, and another pass
+// runs; it ends when no w exceeds it or only 4 points remain (Baarda, A Testing
+// Procedure for Use in Geodetic Networks, 1968). Each pass is linear in the
+// number of points, so the whole costs at most m^2.
 // Note the test is relative: with exact data, rounding-level residuals can still
 // exceed twice their standard deviation.
 //
@@ -40,6 +47,15 @@ class CPar7Solver {
   // SolvePar7, then the residual listing, then target->Set_Cvt_Par with the
   // result; 0 (target untouched, nothing listed) when SolvePar7 refuses.
   int SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count, int detect);
+  // The same with a choice of rule; criticalValue serves snooping only.
+  int SolveInto(CQaPar7Cvt* target, const tagDPT3D* lc, const tagDPT3D* wc, int count,
+                QaPar7Detect detect, double criticalValue);
+  // Passes with data snooping; result and return as SolvePar7.
+  int SolveBySnooping(const tagDPT3D* lc, const tagDPT3D* wc, int count, double* result,
+                      double criticalValue);
+  // The precision of the last solution over the points it used; lc as given to
+  // the solution.
+  QaPar7Precision Precision(const tagDPT3D* lc) const;
 
   // "rx= .. ry= .. rz= .." per point, to the diagnostics sink.
   void PrintRes() const;
@@ -80,6 +96,12 @@ class CPar7Solver {
  private:
   void SolveOnce(const tagDPT3D* lc, const tagDPT3D* wc, int count);
   void RejectGross();
+  // Drops the point of the largest normalised residual above criticalValue;
+  // false when none is dropped.
+  bool RejectLargestNormalised(const tagDPT3D* lc, double criticalValue);
+  void Start(int count);
+  std::vector<int> UsedFlags() const;
+  double Sigma0(const std::vector<int>& used) const;
   int activeCount() const;
 
   int m_count = 0;

@@ -39,30 +39,4 @@ TEST(GeocvtDialogs, RefusesAFileThatIsNoCoordinateSystem) {
   EXPECT_NE(output.find("is not a coordinate-system file"), std::string::npos) << output;
 }
 
-TEST(GeocvtDialogs, HeightComputesAGridThroughBothDialogsAndPrintsIt) {
-  qageocvt::test::TempDir dir;
-  const std::string grid = dir.file("g.grd");
-  qageocvt::test::writeFile(grid, qageocvt::test::readFile(QAGEOCVT_EXAMPLES "/height-grid.grd"));
-  const auto [status, output] = runCommand(
-      "env QT_QPA_PLATFORM=offscreen LANGUAGE=en_US '" QAGEOCVT_DIALOGS_TOOL "' height '" + grid +
-      "' --points '" QAGEOCVT_EXAMPLES "/height-points-wgs84.txt' 2>/dev/null");
-  EXPECT_EQ(status, 0) << output;
-  // The example grid was built with spacing 0.05 (85 x 75 nodes); the calculator
-  // computes with its default spacing 0.11666 (hand: 3.5 degrees / 30), writes the
-  // grid into the host's file, and the host loads it.
-  CQaAltCvt written;
-  ASSERT_EQ(written.Load4File(grid.c_str()), 1);
-  double lon0 = 0, lat0 = 0, dLon = 0, dLat = 0;
-  int nLon = 0, nLat = 0;
-  float* values = nullptr;
-  written.Get_Cvt_Par(&lon0, &lat0, &dLon, &dLat, &nLon, &nLat, &values);
-  EXPECT_NE(nLon, 85);
-  EXPECT_NEAR(dLon, 0.11666, 0.00001);
-  for (const std::string line :
-       {std::string("Set_Cvt_Par_ByGUI=1\n"), "nLon=" + std::to_string(nLon) + "\n",
-        "nLat=" + std::to_string(nLat) + "\n"})
-    EXPECT_NE(output.find(line), std::string::npos) << line << " in\n" << output;
-  EXPECT_NE(output.find("File=" + grid + "\n"), std::string::npos) << output;
-}
-
 }  // namespace

@@ -62,8 +62,10 @@ const char* ConversionChain::convert(double x, double y, double z, Converted* ou
            "from its central meridian)";
   if (m_par7 && m_par7Inverse)
     m_par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
-  else if (m_par7)
+  else if (m_par7 && m_par7FirstOrder)
     m_par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
+  else if (m_par7)
+    m_par7->Cvt_WCXYZ2LCXYZExact(X, Y, Z, &X, &Y, &Z);
   if (!allFinite(X, Y, Z)) return kNotFinite;
   if (!qageocvt::geocentricToSystem(m_destination, X, Y, Z, &out->x, &out->y, &out->z, &L, &B))
     return "the destination projection rejects the point (out of range, or more than 9 "

@@ -29,11 +29,16 @@ class ConversionChain {
   ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination);
   // With a datum step between the two geocentric systems. The parameters are
   // taken as the calculator solves them (source = WC, destination = LC):
-  // Cvt_WCXYZ2LCXYZ, or Cvt_LCXYZ2WCXYZ when inverse is set.
+  // Cvt_WCXYZ2LCXYZExact (Cvt_WCXYZ2LCXYZ after useFirstOrderReverse), or
+  // Cvt_LCXYZ2WCXYZ when inverse is set.
   ConversionChain(const CQaGeoCvt& source, const CQaGeoCvt& destination, const CQaPar7Cvt& par7,
                   bool inverse);
   ConversionChain(const ConversionChain&) = delete;
   ConversionChain& operator=(const ConversionChain&) = delete;
+
+  // The datum step from source to destination through the library's first-order
+  // reverse rather than the exact one.
+  void useFirstOrderReverse() { m_par7FirstOrder = true; }
 
   // Adds the height step with a copy of the grid; false (and no step) when the
   // destination is geocentric, whose points have no height.
@@ -53,6 +58,7 @@ class ConversionChain {
   std::optional<CQaPar7Cvt> m_par7;
   bool m_par7Inverse = false;
   bool m_sourceInDegrees;
+  bool m_par7FirstOrder = false;
   bool m_destinationInDegrees;
   bool m_destinationGeocentric;
   std::optional<CQaAltCvt> m_heightGrid;

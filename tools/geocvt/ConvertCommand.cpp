@@ -44,6 +44,7 @@ struct ConvertOptions {
   std::string output;
   std::string par7;
   bool par7Inverse = false;
+  bool firstOrder = false;
   std::string geoid;
   std::string height;
 };
@@ -70,6 +71,7 @@ int runConvert(const ConvertOptions& options) {
   ConversionChain chain = options.par7.empty()
                               ? ConversionChain(source, destination)
                               : ConversionChain(source, destination, par7, options.par7Inverse);
+  if (options.firstOrder) chain.useFirstOrderReverse();
   if (!options.geoid.empty()) {
     CQaAltCvt grid;
     if (!loadHeightGrid(options.geoid, &grid, &error)) return fail(error);
@@ -171,6 +173,10 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
       "direction that geocvt par7 solve finds them: its --src is --from, its --dst is --to");
   cmd->add_flag("--par7-inverse", options->par7Inverse,
                 "Apply the seven parameters the other way (from the solve's --dst to its --src)")
+      ->needs(par7);
+  cmd->add_flag("--first-order", options->firstOrder,
+                "Apply the seven parameters from --from to --to with the library's first-order "
+                "reverse (Cvt_WCXYZ2LCXYZ) instead of the exact inverse of the forward formula")
       ->needs(par7);
   CLI::Option* geoid =
       cmd->add_option("--geoid", options->geoid,

@@ -8,6 +8,7 @@
 #include <qageocvt/QaDiagnostics.h>
 
 #include "ExitCode.h"
+#include "Par7Json.h"
 #include "ParameterFiles.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
@@ -27,9 +28,15 @@ struct SolveOptions {
   std::string points;
   std::string output;
   bool planOnly = false;
-  bool detect = false;
+  std::string detect;  // empty: none; "2sigma" or "snooping"
+  double criticalValue = 3.29;
+  bool firstOrder = false;
+  bool json = false;
   bool verbose = false;
 };
+
+constexpr const char* kTwoSigma = "2sigma";
+constexpr const char* kSnooping = "snooping";
 
 void toStandardError(const char* text, void*) {
   std::fputs(text, stderr);
@@ -48,31 +55,31 @@ class ListingRedirect {
   ~ListingRedirect() { QaGeoCvt_SetDiagnosticSink(nullptr, nullptr); }
 };
 
-void printParameters(const CQaPar7Cvt& par7) {
-  double dx = 0, dy = 0, dz = 0, rx = 0, ry = 0, rz = 0, scale = 0;
-  par7.Get_Cvt_Par(&dx, &dy, &dz, &rx, &ry, &rz, &scale);
-  std::printf("Seven parameters (source -> destination):\n");
-  std::printf("  Dx    = %14.6f m\n  Dy    = %14.6f m\n  Dz    = %14.6f m\n", dx, dy, dz);
-  const char* names[] = {"Rx", "Ry", "Rz"};
-  const double angles[] = {rx, ry, rz};
+// The parameters with their standard deviations, then sigma0, the redundancy
+// and the correlation matrix.
+void printParameters(const CQaPar7Cvt& par7, const QaPar7Precision& precision) {
+  double v[7] = {};
+  par7.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  const double* s = precision.std;
+  std::printf("Seven parameters (source -> destination), value \u00b1 standard deviation:\n");
+  const char* shifts[] = {"Dx", "Dy", "Dz"};
   for (int i = 0; i < 3; ++i)
-    std::printf("  %s    = %17.9e rad = %12.6f arc-seconds\n", names[i], angles[i],
-                angles[i] * kArcSecondsPerRadian);
-  std::printf("  Scale = %17.9e     = %12.6f ppm\n", scale, scale * kPartsPerMillion);
-}
-
-const char* useName(qageocvt::Par7PointUse use) {
-  switch (use) {
-    case qageocvt::Par7PointUse::used:
-      return "used";
-    case qageocvt::Par7PointUse::dropped:
-      return "dropped";
-    case qageocvt::Par7PointUse::unusable:
-      return "unusable";
-    case qageocvt::Par7PointUse::incomplete:
-      break;
+    std::printf("  %s    = %14.6f \u00b1 %.6f m\n", shifts[i], v[i], s[i]);
+  const char* angles[] = {"Rx", "Ry", "Rz"};
+  for (int i = 3; i < 6; ++i)
+    std::printf("  %s    = %17.9e rad = %12.6f \u00b1 %.6f arc-seconds\n", angles[i - 3], v[i],
+                v[i] * kArcSecondsPerRadian, s[i] * kArcSecondsPerRadian);
+  std::printf("  Scale = %17.9e     = %12.6f \u00b1 %.6f ppm\n", v[6], v[6] * kPartsPerMillion,
+              s[6] * kPartsPerMillion);
+  std::printf("sigma0 = %.6f m over %d points (redundancy %d)\n", precision.sigma0,
+              precision.pointsUsed, precision.redundancy);
+  std::printf("Correlation:\n        Dx     Dy     Dz     Rx     Ry     Rz  Scale\n");
+  const char* names[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz", "Scale"};
+  for (int i = 0; i < 7; ++i) {
+    std::printf("  %-5s", names[i]);
+    for (int j = 0; j < 7; ++j) std::printf(" %6.3f", precision.correlation[i][j]);
+    std::printf("\n");
   }
-  return "incomplete";
 }
 
 void printResiduals(const std::vector<qageocvt::Par7ControlPoint>& points,
@@ -86,7 +93,7 @@ void printResiduals(const std::vector<qageocvt::Par7ControlPoint>& points,
     if (!point.residual) continue;
     const tagDPT3D& r = *point.residual;
     std::printf("  %-12s %16.9f %16.9f %16.9f  %s\n", points[i].id.c_str(), r.x, r.y, r.z,
-                useName(point.use));
+                par7UseName(point.use));
     if (point.use != qageocvt::Par7PointUse::used) continue;
     sum[0] += r.x * r.x;
     sum[1] += r.y * r.y;
@@ -151,8 +158,13 @@ int runSolve(const SolveOptions& options) {
   qageocvt::Par7Calculation result;
   {
     const ListingRedirect listing(options.verbose);
-    result = qageocvt::calculatePar7(file->points, source, destination,
-                                     {options.detect, options.planOnly}, &par7);
+    qageocvt::Par7CalculationOptions calculation;
+    calculation.detect = !options.detect.empty();
+    calculation.snooping = options.detect == kSnooping;
+    calculation.criticalValue = options.criticalValue;
+    calculation.planOnly = options.planOnly;
+    calculation.exactReverse = !options.firstOrder;
+    result = qageocvt::calculatePar7(file->points, source, destination, calculation, &par7);
   }
   for (const std::size_t i : result.unusable)
     std::fprintf(stderr,
@@ -162,12 +174,16 @@ int runSolve(const SolveOptions& options) {
   if (result.status != qageocvt::Par7CalculationStatus::solved)
     return fail("cannot solve the seven parameters from " + options.points + " (" +
                 std::to_string(file->points.size()) + " points): " + refusal(result));
-  printParameters(par7);
-  printResiduals(file->points, result);
   if (!options.output.empty() && !isTextOrNew(options.output))
     return fail("will not write the parameters into " + options.output +
                 ": it is not a text parameter file (an old binary seven-parameter file keeps "
                 "its binary values on loading whatever text is added)");
+  if (options.json) {
+    writePar7Json(stdout, par7, result, file->points);
+  } else {
+    printParameters(par7, result.precision);
+    printResiduals(file->points, result);
+  }
   if (!options.output.empty() && !par7.Save2File(options.output.c_str()))
     return fail("cannot write the parameters into " + options.output);
   return kAllConverted;
@@ -192,8 +208,22 @@ void addPar7Command(CLI::App& app, int* exitCode) {
   solve->add_option("-i,--input", options->points, "Control-point file")->required();
   solve->add_flag("--plan-only", options->planOnly,
                   "Use the source heights as destination heights (fit the plane positions)");
-  solve->add_flag("--detect", options->detect,
-                  "Drop gross errors in repeated passes (2-sigma test on the X and Y residuals)");
+  solve
+      ->add_flag("--detect{2sigma}", options->detect,
+                 "Drop gross errors in repeated passes: --detect or --detect=2sigma, the 2-sigma "
+                 "test on the X and Y residuals; --detect=snooping, data snooping (one point per "
+                 "pass, largest normalised residual above --critical-value)")
+      ->check(CLI::IsMember({kTwoSigma, kSnooping}));
+  solve
+      ->add_option("--critical-value", options->criticalValue,
+                   "Critical value of the normalised residual for --detect=snooping "
+                   "(3.29: alpha = 0.001)")
+      ->capture_default_str();
+  solve->add_flag("--first-order", options->firstOrder,
+                  "Residuals through the first-order reverse transformation (as the library's "
+                  "Cvt_WCXYZ2LCXYZ) instead of the exact one");
+  solve->add_flag("--json", options->json,
+                  "Write the whole solution as JSON on standard output instead of the tables");
   solve->add_option("-o,--output", options->output,
                     "Write the [Param7Inf] section into this file (other sections kept)");
   solve->add_flag("-v,--verbose", options->verbose,

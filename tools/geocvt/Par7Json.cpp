@@ -1,0 +1,86 @@
+#include "Par7Json.h"
+
+#include <cmath>
+#include <string>
+
+namespace geocvt {
+namespace {
+
+constexpr const char* kNames[7] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz", "Scale"};
+
+// A JSON number with every digit a double needs; null where JSON has no number.
+std::string number(double v) {
+  if (!std::isfinite(v)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+// A JSON string (RFC 8259 section 7): quote, backslash and control characters escaped.
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+const char* par7UseName(qageocvt::Par7PointUse use) {
+  switch (use) {
+    case qageocvt::Par7PointUse::used:
+      return "used";
+    case qageocvt::Par7PointUse::dropped:
+      return "dropped";
+    case qageocvt::Par7PointUse::unusable:
+      return "unusable";
+    case qageocvt::Par7PointUse::incomplete:
+      break;
+  }
+  return "incomplete";
+}
+
+void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
+                   const qageocvt::Par7Calculation& result,
+                   std::span<const qageocvt::Par7ControlPoint> points) {
+  double v[7] = {};
+  parameters.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  const QaPar7Precision& p = result.precision;
+  std::fprintf(out, "{\n  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"parameters\": {\n",
+               number(p.sigma0).c_str(), p.redundancy);
+  for (int i = 0; i < 7; ++i)
+    std::fprintf(out, "    \"%s\": {\"value\": %s, \"std\": %s}%s\n", kNames[i],
+                 number(v[i]).c_str(), number(p.std[i]).c_str(), i < 6 ? "," : "");
+  std::fprintf(out, "  },\n  \"correlation\": [\n");
+  for (int i = 0; i < 7; ++i) {
+    std::fprintf(out, "    [");
+    for (int j = 0; j < 7; ++j)
+      std::fprintf(out, "%s%s", number(p.correlation[i][j]).c_str(), j < 6 ? ", " : "");
+    std::fprintf(out, "]%s\n", i < 6 ? "," : "");
+  }
+  std::fprintf(out, "  ],\n  \"points\": [\n");
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const qageocvt::Par7PointResult& point = result.points[i];
+    const std::string residual = point.residual ? "[" + number(point.residual->x) + ", " +
+                                                      number(point.residual->y) + ", " +
+                                                      number(point.residual->z) + "]"
+                                                : "null";
+    std::fprintf(out, "    {\"id\": %s, \"residual\": %s, \"status\": \"%s\"}%s\n",
+                 quoted(points[i].id).c_str(), residual.c_str(), par7UseName(point.use),
+                 i + 1 < points.size() ? "," : "");
+  }
+  std::fprintf(out, "  ]\n}\n");
+}
+
+}  // namespace geocvt

@@ -1,0 +1,24 @@
+// The seven-parameter solution as JSON for other programs: sigma0, redundancy,
+// the parameters keyed Dx .. Scale (value and std in the parameter file's units:
+// m, rad, dimensionless), the 7 x 7 correlation matrix, and every point with its
+// residual [x, y, z] (destination units, computed minus given; null where none
+// was computed) and status "used", "dropped" or "incomplete".
+#pragma once
+
+#include <cstdio>
+#include <span>
+
+#include <qageocvt/QaPar7Cvt.h>
+
+#include "datum/Par7Calculation.h"
+#include "datum/Par7ControlPoint.h"
+
+namespace geocvt {
+
+void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
+                   const qageocvt::Par7Calculation& result,
+                   std::span<const qageocvt::Par7ControlPoint> points);
+
+const char* par7UseName(qageocvt::Par7PointUse use);
+
+}  // namespace geocvt
