@@ -1,9 +1,19 @@
 // Set_Cvt_Par_ByGUI in a library built without its dialogs.
 #include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaPar7Cvt.h>
 
 #include "platform/Diagnostics.h"
 
+namespace {
+constexpr const char* kNoDialogs = "QaGeoCvt64: this library was built without its dialogs\n";
+}  // namespace
+
 int CQaGeoCvt::Set_Cvt_Par_ByGUI() {
-  qageocvt::diag::write("QaGeoCvt64: this library was built without its dialogs\n");
+  qageocvt::diag::write(kNoDialogs);
+  return 0;
+}
+
+int CQaPar7Cvt::Set_Cvt_Par_ByGUI() {
+  qageocvt::diag::write(kNoDialogs);
   return 0;
 }

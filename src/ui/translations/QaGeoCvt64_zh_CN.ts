@@ -223,6 +223,128 @@
     </message>
 </context>
 <context>
+    <name>qageocvt::ui::CPar7Dlg</name>
+    <message>
+        <source>Param7 Setting</source>
+        <translation>七参数设置</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>平移量</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>旋转量</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>比例因子</translation>
+    </message>
+    <message>
+        <source>Calc By GCPs</source>
+        <translation>用控制点解算</translation>
+    </message>
+    <message>
+        <source>Load From File..</source>
+        <translation>从文件读入..</translation>
+    </message>
+    <message>
+        <source>Save To File..</source>
+        <translation>保存到文件..</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>qageocvt::ui::CSolvePar7Dlg</name>
+    <message>
+        <source>Calculator Param7 From GCP</source>
+        <translation>控制点求解七参数</translation>
+    </message>
+    <message>
+        <source>Load From File..</source>
+        <translation>从文件读入..</translation>
+    </message>
+    <message>
+        <source>Save To File..</source>
+        <translation>保存到文件..</translation>
+    </message>
+    <message>
+        <source>Append</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Set Source SYS</source>
+        <translation>原始数据坐标系</translation>
+    </message>
+    <message>
+        <source>Src RadToDegree</source>
+        <translation>原始弧度转度</translation>
+    </message>
+    <message>
+        <source>Src DMSToDegree</source>
+        <translation>原始度分妙转度</translation>
+    </message>
+    <message>
+        <source>Src  X &lt;--&gt; Y</source>
+        <translation>原始XY交换</translation>
+    </message>
+    <message>
+        <source>Set DestinationSYS</source>
+        <translation>目标数据坐标系</translation>
+    </message>
+    <message>
+        <source>Des RadToDegree</source>
+        <translation>目标弧度转度</translation>
+    </message>
+    <message>
+        <source>Des DMSToDegree</source>
+        <translation>目标度分妙转度</translation>
+    </message>
+    <message>
+        <source>Des  X &lt;--&gt; Y</source>
+        <translation>目标XY交换</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <translation>求解</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Source SYS</source>
+        <translation>原始数据坐标系</translation>
+    </message>
+    <message>
+        <source>Destination SYS</source>
+        <translation>目标数据坐标系</translation>
+    </message>
+    <message>
+        <source>Param7 Value</source>
+        <translation>求解出的七参数</translation>
+    </message>
+    <message>
+        <source>Plan Only</source>
+        <translation>仅仅解平面</translation>
+    </message>
+    <message>
+        <source>Detect Cross</source>
+        <translation>自动挑除粗差</translation>
+    </message>
+</context>
+<context>
     <name>qageocvt::ui::CSolveZoneDlg</name>
     <message>
         <location filename="../SolveZoneDlg.cpp" line="37"/>
