@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "datum/Par7ControlPoints.h"
 #include "datum/Par7InfoLines.h"
 #include "geocvt/AngleConversions.h"
@@ -72,9 +74,6 @@ CSolvePar7Dlg::CSolvePar7Dlg(QWidget* parent) : ExchangeDialog(parent) {
 
   m_list = new CEditListCtrl(this);
   m_list->setObjectName(controlName(kIdList));
-  int listWidth = 0;
-  for (const Column& column : kColumns) listWidth += column.width;
-  m_list->setMinimumWidth(listWidth + 2 * m_list->frameWidth());
   m_list->setMinimumHeight(m_list->fontMetrics().height() * 12);
 
   auto* load = commandButton(tr("Load From File.."), kIdLoad, this);
@@ -167,7 +166,18 @@ void CSolvePar7Dlg::OnInitDialog() {
   m_list->setHeaderLabels(headings);
   for (int c = 0; c < kColumnCount; ++c) m_list->setColumnWidth(c, kColumns[c].width);
   m_list->header()->setMinimumSectionSize(kColumns[kColId].width);
+  fitColumns();
   refreshInfoLines();
+}
+
+void CSolvePar7Dlg::fitColumns() {
+  int listWidth = 2 * m_list->frameWidth();
+  for (int c = 0; c < kColumnCount; ++c) {
+    m_list->resizeColumnToContents(c);
+    m_list->setColumnWidth(c, std::max(kColumns[c].width, m_list->columnWidth(c)));
+    listWidth += m_list->columnWidth(c);
+  }
+  m_list->setMinimumWidth(listWidth);
 }
 
 std::vector<Par7PointRow> CSolvePar7Dlg::rows() const {
@@ -208,6 +218,7 @@ void CSolvePar7Dlg::OnLoad() {
   if (!file) return;
   m_list->clear();
   appendRows(par7Rows(file->points));
+  fitColumns();
 }
 
 void CSolvePar7Dlg::OnSave() {
@@ -237,6 +248,7 @@ void CSolvePar7Dlg::OnCalculator() {
   for (int r = 0; r < m_list->rowCount(); ++r)
     for (int c = kFirstResidual; c <= kLastResidual; ++c)
       m_list->setCellText(r, c, QString::fromStdString(cells[r].cells[c]));
+  fitColumns();
   refreshInfoLines();
 }
 
