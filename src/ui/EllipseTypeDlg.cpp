@@ -1,8 +1,5 @@
 #include "ui/EllipseTypeDlg.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,7 +16,6 @@
 #include "geocvt/GeoConstants.h"
 #include "geocvt/ParallelPacking.h"
 #include "platform/Diagnostics.h"
-#include "platform/UniqueFd.h"
 #include "platform/WinFormat.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBoxes.h"
@@ -35,21 +31,12 @@ constexpr double kDefaultFalseEasting = 500000;
 constexpr double kDefaultFirstParallel = 40;
 constexpr double kDefaultSecondParallel = 50;
 constexpr int kProfileDecimals = 9;
-constexpr char kIniFirstByte = '[';
 
 // The projection list in ProjectionKind order, and the hemisphere list.
 constexpr int kProjectionStrings[] = {kIdsGeodeticLonLat, kIdsTransverseMercator,
                                       kIdsGaussKruger,    kIdsUtm,
                                       kIdsLambert,        kIdsGeocentricXyz};
 constexpr int kHemisphereStrings[] = {kIdsSouth, kIdsNorth};
-
-// The probe of a chosen parameter file: it opens and its first byte is '['. A
-// FIFO without a writer gives no byte instead of blocking the dialog.
-bool IsGcdFile(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  char first = 0;
-  return fd.valid() && ::read(fd.get(), &first, 1) == 1 && first == kIniFirstByte;
-}
 
 // The flattening shown with a pair of axes; the Lambert kind's B already is one.
 double flatteningOf(double a, double b) {
@@ -298,7 +285,7 @@ void CEllipseTypeDlg::OnLoad() {
   if (!chooseParameterFile(this, FileChooserMode::open, tr("Load From File..").toStdString(),
                            kGcdExtension, kGcdFilter, m_pathText))
     return;
-  if (!IsGcdFile(m_pathText)) {
+  if (!isGcdFile(m_pathText)) {
     showErrorBox(this, kInvalidGcdFileText);
     return;
   }

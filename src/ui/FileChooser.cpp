@@ -1,11 +1,25 @@
 #include "ui/FileChooser.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 #include "platform/FileIo.h"
+#include "platform/UniqueFd.h"
 #include "ui/MessageBoxes.h"
 
 namespace qageocvt::ui {
+
+namespace {
+constexpr char kIniFirstByte = '[';
+}  // namespace
+
+bool isGcdFile(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  char first = 0;
+  return fd.valid() && ::read(fd.get(), &first, 1) == 1 && first == kIniFirstByte;
+}
 
 FileChooserRequest prepareFileChooser(std::string_view pathText) {
   const std::string buffer(pathText.substr(0, kPathCapacity - 1));

@@ -24,6 +24,10 @@ inline constexpr std::size_t kPathCapacity = 256;  // terminating NUL included
 inline constexpr const char* kGcdFilter = "Gcd File(*.gcd)|*.gcd|All File(*.*)|*.*||";
 inline constexpr const char* kGcdExtension = "gcd";
 
+// The probe of a chosen parameter file: it opens and its first byte is '['. A
+// FIFO without a writer gives no byte instead of blocking the dialog.
+bool isGcdFile(const std::string& path);
+
 FileChooserRequest prepareFileChooser(std::string_view pathText);
 
 // Runs the chooser; true when a path was chosen and stored in pathText.

@@ -20,6 +20,9 @@ inline constexpr const char* kModuleName = "QaGeoCvt64";
 inline constexpr const char* kInvalidGcdFileText =
     "Invalidate GCD file.\n\n不是有效的GCD文件格式。";
 
+// The "Error" box of a save whose file could not be written; both languages.
+inline constexpr const char* kSaveFailedText = "The file could not be written.\n\n文件无法写入。";
+
 // The top-level window of the widget with the keyboard focus, or null.
 QWidget* focusWindow();
 

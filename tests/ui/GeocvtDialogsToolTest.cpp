@@ -30,6 +30,24 @@ TEST(GeocvtDialogs, ShowsTheDialogOfTheFileAndPrintsTheParameters) {
   EXPECT_EQ(picture.substr(1, 3), "PNG");
 }
 
+TEST(GeocvtDialogs, Par7ShowsTheDialogOfTheFileAndPrintsTheParameters) {
+  qageocvt::test::TempDir dir;
+  const std::string png = dir.file("par7.png");
+  const auto [status, output] =
+      runCommand("env QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + dir.path() +
+                 " '" QAGEOCVT_DIALOGS_TOOL "' par7 '" QAGEOCVT_EXAMPLES
+                 "/beijing54-to-wgs84.par7.gcd' --screenshot '" +
+                 png + "' 2>/dev/null");
+  EXPECT_EQ(status, 0) << output;
+  // The values of the example file, printed with 15 significant digits.
+  for (const char* line : {"Set_Cvt_Par_ByGUI=0\n", "Dx=-15.796196593903\n",
+                           "Rz=-9.70022810277896e-06\n", "Scale=-2.79957835813693e-06\n"})
+    EXPECT_NE(output.find(line), std::string::npos) << line << " in\n" << output;
+  const std::string picture = qageocvt::test::readFile(png);
+  ASSERT_GT(picture.size(), 8u);
+  EXPECT_EQ(picture.substr(1, 3), "PNG");
+}
+
 TEST(GeocvtDialogs, RefusesAFileThatIsNoCoordinateSystem) {
   qageocvt::test::TempDir dir;
   qageocvt::test::writeFile(dir.file("x.gcd"), "not an ini file\n");

@@ -1,12 +1,15 @@
 // geocvt-dialogs: a minimal host of the library's dialogs. It opens the
 // coordinate-system dialog on a converter (loaded from a .gcd file when one is
 // given), and prints the parameter set that the converter holds afterwards, angles
-// in degrees; or, with "height", the height-grid dialog on a grid (loaded from a
-// GeoID file when one is given), and prints the grid's geometry afterwards.
+// in degrees; with "height", the height-grid dialog on a grid (loaded from a GeoID
+// file when one is given), and prints the grid's geometry afterwards; with "par7"
+// the seven-parameter dialog on a parameter set, and prints it afterwards.
 //
 //   geocvt-dialogs [FILE.gcd] [--screenshot PNG] [--chooser-screenshot PNG]
 //   geocvt-dialogs height [GRID.grd] [--screenshot PNG] [--points FILE
 //                         [--calculator-screenshot PNG]]
+//   geocvt-dialogs par7 [PARAMS.gcd] [--screenshot PNG]
+//                  [--calculator-screenshot PNG --points GCP --src SRC.gcd --dst DST.gcd]
 //
 // With --screenshot the dialog is saved as an image as soon as it shows and then
 // cancelled, which is how the pictures of the README are made (under xvfb-run);
@@ -14,8 +17,12 @@
 // With --points the height-grid dialog first goes through "Calc By GCPs": the
 // calculator loads the points, computes (saved by --calculator-screenshot), and
 // closes with OK, so that the picture shows the computed grid.
+// --calculator-screenshot opens the control-point calculator, loads the points and
+// both systems through its buttons, presses "Calculator", saves the picture and
+// closes both dialogs with OK.
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -23,11 +30,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include <qageocvt/QaGeoCvt64.h>
+#include <qageocvt/QaPar7Cvt.h>
 
 namespace {
 
@@ -103,10 +113,10 @@ void printGrid(CQaAltCvt& grid) {
 
 // Object names of the height dialogs and their buttons.
 constexpr const char* kHeightGridDialog = "13001";
-constexpr const char* kCalculatorDialog = "135";
+constexpr const char* kHeightCalculatorDialog = "135";
+constexpr const char* kOkButton = "1";
 constexpr const char* kCalcByGcpsButton = "13003";
 constexpr const char* kCalculatorButton = "13017";
-constexpr const char* kOkButton = "1";
 
 void press(QWidget* dialog, const char* button, Qt::ConnectionType type) {
   if (auto* target = dialog->findChild<QPushButton*>(button))
@@ -142,13 +152,13 @@ class HeightTour : public QObject {
         press(modal, kCalcByGcpsButton, Qt::QueuedConnection);
         break;
       case 1:
-        if (name != kCalculatorDialog) return;
+        if (name != kHeightCalculatorDialog) return;
         press(modal, kLoadButton, Qt::QueuedConnection);
         break;
       case 2: {
         auto* chooser = qobject_cast<QFileDialog*>(modal);
         if (!chooser) {
-          if (m_chooserSeen && name == kCalculatorDialog) break;
+          if (m_chooserSeen && name == kHeightCalculatorDialog) break;
           return;
         }
         // Until its folder has loaded, the chooser may refuse the name: try
@@ -159,7 +169,7 @@ class HeightTour : public QObject {
         return;
       }
       case 3:
-        if (name != kCalculatorDialog) return;
+        if (name != kHeightCalculatorDialog) return;
         press(modal, kCalculatorButton, Qt::DirectConnection);
         if (!m_calculatorPicture.isEmpty() && !modal->grab().save(m_calculatorPicture))
           std::fprintf(stderr, "geocvt-dialogs: cannot write %s\n",
@@ -208,10 +218,154 @@ int runHeight(const std::string& file, const std::string& screenshot, const std:
   return 0;
 }
 
+void printParameters(const CQaPar7Cvt& par7) {
+  double dx = 0, dy = 0, dz = 0, rx = 0, ry = 0, rz = 0, scale = 0;
+  par7.Get_Cvt_Par(&dx, &dy, &dz, &rx, &ry, &rz, &scale);
+  std::printf("Dx=%.15g\nDy=%.15g\nDz=%.15g\n", dx, dy, dz);
+  std::printf("Rx=%.15g\nRy=%.15g\nRz=%.15g\nScale=%.15g\nFile=%s\n", rx, ry, rz, scale,
+              par7.GetFilePN());
+}
+
+// A person's way through the dialogs, one step at a time: each step is tried on
+// the modal window that shows until it reports that it has acted.
+class Walkthrough {
+ public:
+  using Step = std::function<bool(QWidget& modal)>;
+
+  void add(Step step) { m_steps.push_back(std::move(step)); }
+  void start(QObject* owner) {
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, owner, [this, poll] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (m_steps.empty()) return poll->stop();
+      if (modal && modal->isVisible() && m_steps.front()(*modal)) m_steps.pop_front();
+    });
+    poll->start(kChooserPollMs);
+  }
+
+  // Presses a button of the dialog with the given id.
+  void press(const char* dialog, const char* button) {
+    add([=](QWidget& modal) {
+      if (modal.objectName() != dialog) return false;
+      auto* target = modal.findChild<QPushButton*>(button);
+      if (!target) return false;
+      QMetaObject::invokeMethod(target, "click", Qt::QueuedConnection);
+      return true;
+    });
+  }
+  // Chooses a file in the file chooser that shows, again on every poll until the
+  // chooser has gone (one that is still filling its folder view can miss it).
+  void choose(const std::string& path) {
+    auto acted = std::make_shared<bool>(false);
+    add([=](QWidget& modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(&modal);
+      if (!chooser) return *acted;
+      *acted = true;
+      chooser->selectFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+      QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+      return false;
+    });
+  }
+  // Saves the dialog with the given id as an image.
+  void grab(const char* dialog, const std::string& path) {
+    add([=](QWidget& modal) {
+      if (modal.objectName() != dialog) return false;
+      if (!modal.grab().save(QString::fromStdString(path)))
+        std::fprintf(stderr, "geocvt-dialogs: cannot write %s\n", path.c_str());
+      return true;
+    });
+  }
+
+ private:
+  std::deque<Step> m_steps;
+};
+
+// The dialog ids, as the dialogs name themselves.
+constexpr const char* kPar7Dialog = "133";
+constexpr const char* kCalculatorDialog = "134";
+constexpr const char* kSystemDialog = "130";
+constexpr const char* kCalcByGcps = "13003";
+constexpr const char* kSetSource = "13005";
+constexpr const char* kSetDestination = "13006";
+constexpr const char* kCalculate = "13017";
+
+struct CalculatorRun {
+  std::string screenshot;
+  std::string points;
+  std::string source;
+  std::string destination;
+};
+
+void walkCalculator(Walkthrough& walk, const CalculatorRun& run) {
+  walk.press(kPar7Dialog, kCalcByGcps);
+  walk.press(kCalculatorDialog, kLoadButton);
+  walk.choose(run.points);
+  for (const auto& [button, file] :
+       {std::pair{kSetSource, run.source}, std::pair{kSetDestination, run.destination}}) {
+    walk.press(kCalculatorDialog, button);
+    walk.press(kSystemDialog, kLoadButton);
+    walk.choose(file);
+    walk.press(kSystemDialog, kOkButton);
+  }
+  walk.press(kCalculatorDialog, kCalculate);
+  walk.grab(kCalculatorDialog, run.screenshot);
+  walk.press(kCalculatorDialog, kOkButton);
+  walk.press(kPar7Dialog, kOkButton);
+}
+
+// geocvt-dialogs par7 ...: the seven-parameter dialog.
+int runPar7(int argc, char** argv) {
+  CLI::App app{"geocvt-dialogs par7: opens the seven-parameter dialog and prints the result"};
+  std::string file;
+  std::string screenshot;
+  CalculatorRun calculator;
+  app.add_option("file", file, "seven-parameter file (.gcd) to start from")
+      ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", screenshot, "save the dialog as an image and cancel it");
+  auto* calculatorShot = app.add_option(
+      "--calculator-screenshot", calculator.screenshot,
+      "open the calculator with --points, --src and --dst, calculate, save it as an image");
+  for (auto [name, target] :
+       {std::pair{"--points", &calculator.points}, std::pair{"--src", &calculator.source},
+        std::pair{"--dst", &calculator.destination}})
+    app.add_option(name, *target, "file for --calculator-screenshot")
+        ->check(CLI::ExistingFile)
+        ->needs(calculatorShot);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : kUsageOrFileError;
+  }
+
+  CQaPar7Cvt parameters;
+  if (!file.empty() && !parameters.Load4File(file.c_str())) {
+    std::fprintf(stderr, "geocvt-dialogs: %s is not a seven-parameter file\n", file.c_str());
+    return kUsageOrFileError;
+  }
+  Walkthrough walk;
+  if (!screenshot.empty()) {
+    QTimer::singleShot(0, [&] { grabModalDialog(QString::fromStdString(screenshot)); });
+  } else if (!calculator.screenshot.empty()) {
+    if (calculator.points.empty() || calculator.source.empty() || calculator.destination.empty()) {
+      std::fprintf(stderr,
+                   "geocvt-dialogs: --calculator-screenshot needs --points, --src and --dst\n");
+      return kUsageOrFileError;
+    }
+    walkCalculator(walk, calculator);
+    walk.start(QApplication::instance());
+  }
+  const int result = parameters.Set_Cvt_Par_ByGUI();
+  std::printf("Set_Cvt_Par_ByGUI=%d\n", result);
+  printParameters(parameters);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "par7") return runPar7(argc - 1, argv + 1);
   CLI::App app{"geocvt-dialogs: opens the coordinate-system dialog and prints the result"};
   std::string file;
   std::string screenshot;
@@ -239,6 +393,7 @@ int main(int argc, char** argv) {
       ->add_option("--calculator-screenshot", calculatorScreenshot,
                    "save the calculator as an image after it computed")
       ->needs(pointsOption);
+  app.footer("geocvt-dialogs par7 --help: the seven-parameter dialog");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
