@@ -282,13 +282,7 @@ void CEllipseTypeDlg::OnZoneToMeridian() {
 }
 
 void CEllipseTypeDlg::OnLoad() {
-  if (!chooseParameterFile(this, FileChooserMode::open, tr("Load From File..").toStdString(),
-                           kGcdExtension, kGcdFilter, m_pathText))
-    return;
-  if (!isGcdFile(m_pathText)) {
-    showErrorBox(this, kInvalidGcdFileText);
-    return;
-  }
+  if (!chooseGcdFileToLoad(this, tr("Load From File..").toStdString(), m_pathText)) return;
   CQaGeoCvt loaded;
   loaded.Load4File(m_pathText.c_str());
   takeParameters(loaded);

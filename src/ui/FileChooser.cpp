@@ -55,4 +55,13 @@ bool chooseParameterFile(QWidget* owner, FileChooserMode mode, const std::string
   return true;
 }
 
+bool chooseGcdFileToLoad(QWidget* owner, const std::string& title, std::string& pathText) {
+  if (!chooseParameterFile(owner, FileChooserMode::open, title, kGcdExtension, kGcdFilter,
+                           pathText))
+    return false;
+  if (isGcdFile(pathText)) return true;
+  showErrorBox(owner, kInvalidGcdFileText);
+  return false;
+}
+
 }  // namespace qageocvt::ui

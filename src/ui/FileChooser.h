@@ -34,4 +34,9 @@ FileChooserRequest prepareFileChooser(std::string_view pathText);
 bool chooseParameterFile(QWidget* owner, FileChooserMode mode, const std::string& title,
                          const char* defaultExtension, const char* filter, std::string& pathText);
 
+// Load From File.. of the setting dialogs: the open chooser on pathText, then the
+// probe; a chosen file that is not a parameter file shows "Invalidate GCD file."
+// (its path is kept). True when a parameter file was chosen.
+bool chooseGcdFileToLoad(QWidget* owner, const std::string& title, std::string& pathText);
+
 }  // namespace qageocvt::ui

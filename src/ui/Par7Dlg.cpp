@@ -131,13 +131,7 @@ void CPar7Dlg::DoDataExchange(DataExchange& dx) {
 }
 
 void CPar7Dlg::OnLoad() {
-  if (!chooseParameterFile(this, FileChooserMode::open, tr("Load From File..").toStdString(),
-                           kGcdExtension, kGcdFilter, m_pathText))
-    return;
-  if (!isGcdFile(m_pathText)) {
-    showErrorBox(this, kInvalidGcdFileText);
-    return;
-  }
+  if (!chooseGcdFileToLoad(this, tr("Load From File..").toStdString(), m_pathText)) return;
   CQaPar7Cvt loaded;
   loaded.Load4File(m_pathText.c_str());
   takeParameters(loaded);
