@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "ParameterFiles.h"
 #include "PointLine.h"
@@ -68,19 +70,20 @@ int runConvert(const ConvertOptions& options) {
 
   CQaPar7Cvt par7;
   if (!options.par7.empty() && !loadPar7(options.par7, &par7, &error)) return fail(error);
-  ConversionChain chain = options.par7.empty()
-                              ? ConversionChain(source, destination)
-                              : ConversionChain(source, destination, par7, options.par7Inverse);
-  if (options.firstOrder) chain.useFirstOrderReverse();
-  if (!options.geoid.empty()) {
-    CQaAltCvt grid;
-    if (!loadHeightGrid(options.geoid, &grid, &error)) return fail(error);
-    const HeightStep step =
-        options.height == "local" ? HeightStep::toLocal : HeightStep::toEllipsoidal;
-    if (!chain.setHeightStep(grid, step))
-      return fail("--geoid needs a destination with heights (not geocentric)");
-  }
-  const ConvertStats stats = convertPoints(chain, in, out, stderr);
+  const qageocvt::DatumDirection direction = options.par7Inverse ? qageocvt::DatumDirection::inverse
+                                             : options.firstOrder
+                                                 ? qageocvt::DatumDirection::firstOrderForward
+                                                 : qageocvt::DatumDirection::exactForward;
+  CQaAltCvt grid;
+  if (!options.geoid.empty() && !loadHeightGrid(options.geoid, &grid, &error)) return fail(error);
+  const qageocvt::HeightStep step = options.height == "local" ? qageocvt::HeightStep::toLocal
+                                                              : qageocvt::HeightStep::toEllipsoidal;
+  const qageocvt::Transformer transformer(source, destination,
+                                          options.par7.empty() ? nullptr : &par7, direction,
+                                          options.geoid.empty() ? nullptr : &grid, step);
+  if (!options.geoid.empty() && !transformer.hasHeightStep())
+    return fail("--geoid needs a destination with heights (not geocentric)");
+  const ConvertStats stats = convertPoints(transformer, in, out, stderr);
   if (stats.readError != 0)
     return fail("reading " +
                 (options.input.empty() ? std::string("standard input") : options.input) +
@@ -97,15 +100,91 @@ int runConvert(const ConvertOptions& options) {
 
 }  // namespace
 
-ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& out, FILE* errors) {
+namespace {
+
+// Points are parsed into blocks and converted a block at a time, so that the
+// transformer works on arrays.
+constexpr std::size_t kBlockPoints = 4096;
+
+class PointBlock {
+ public:
+  PointBlock() {
+    m_x.reserve(kBlockPoints);
+    m_y.reserve(kBlockPoints);
+    m_z.reserve(kBlockPoints);
+    m_status.reserve(kBlockPoints);
+    m_lines.reserve(kBlockPoints);
+    m_idEnds.reserve(kBlockPoints);
+  }
+  bool full() const { return m_x.size() >= kBlockPoints; }
+
+  void add(const Point& p, std::int64_t lineNumber) {
+    m_x.push_back(p.x);
+    m_y.push_back(p.y);
+    m_z.push_back(p.z);
+    m_lines.push_back(lineNumber);
+    m_ids.append(p.id);
+    m_idEnds.push_back(m_ids.size());
+  }
+
+  // Converts the block, appends the converted points to buffer and reports the
+  // failed ones, then empties the block.
+  void convert(const qageocvt::Transformer& transformer, std::string& buffer, FILE* errors,
+               ConvertStats* stats) {
+    m_status.resize(m_x.size());
+    transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
+                          std::span<qageocvt::PointStatus>(m_status));
+    std::size_t idBegin = 0;
+    for (std::size_t i = 0; i < m_x.size(); ++i) {
+      const std::string_view id(m_ids.data() + idBegin, m_idEnds[i] - idBegin);
+      idBegin = m_idEnds[i];
+      if (m_status[i] != qageocvt::PointStatus::converted) {
+        std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(m_lines[i]),
+                     qageocvt::describe(m_status[i]));
+        ++stats->failed;
+        continue;
+      }
+      appendPoint(buffer, id, m_x[i], m_y[i], m_z[i], transformer.destinationInDegrees());
+      ++stats->converted;
+    }
+    m_x.clear();
+    m_y.clear();
+    m_z.clear();
+    m_lines.clear();
+    m_ids.clear();
+    m_idEnds.clear();
+  }
+
+ private:
+  std::vector<double> m_x, m_y, m_z;
+  std::vector<qageocvt::PointStatus> m_status;
+  std::vector<std::int64_t> m_lines;
+  std::string m_ids;
+  std::vector<std::size_t> m_idEnds;
+};
+
+}  // namespace
+
+ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
+                           FILE* errors) {
   ConvertStats stats;
   Progress progress(in == stdin ? nullptr : in);
   std::string buffer;
   buffer.reserve(kFlushBytes + 256);
   std::string line;
+  PointBlock block;
   std::int64_t lineNumber = 0;
   std::int64_t bytesRead = 0;
   bool writeFailed = false;
+  // Converts what the block holds and writes the buffer once it is large.
+  auto convertBlock = [&] {
+    block.convert(transformer, buffer, errors, &stats);
+    if (buffer.size() >= kFlushBytes) {
+      writeFailed |= !out.write(buffer);
+      buffer.clear();
+      progress.update(bytesRead);
+    }
+  };
   for (;;) {
     const LineRead read = readLine(in, &line, &bytesRead);
     if (read == LineRead::end) break;
@@ -115,6 +194,7 @@ ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& o
     }
     ++lineNumber;
     if (read == LineRead::tooLong) {
+      convertBlock();  // the messages keep the order of the lines
       std::fprintf(errors, "geocvt: line %lld: longer than %zu bytes; skipped\n",
                    static_cast<long long>(lineNumber), kMaxInputLine);
       ++stats.failed;
@@ -123,26 +203,16 @@ ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& o
     const ParsedLine parsed = parsePointLine(line);
     if (parsed.kind == ParsedLine::Kind::empty) continue;
     if (parsed.kind == ParsedLine::Kind::error) {
+      convertBlock();
       std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(lineNumber),
                    parsed.error.c_str());
       ++stats.failed;
       continue;
     }
-    Converted result;
-    const Point& p = parsed.point;
-    if (const char* reason = chain.convert(p.x, p.y, p.z, &result)) {
-      std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(lineNumber), reason);
-      ++stats.failed;
-      continue;
-    }
-    appendPoint(buffer, p.id, result.x, result.y, result.z, chain.destinationInDegrees());
-    ++stats.converted;
-    if (buffer.size() >= kFlushBytes) {
-      writeFailed |= !out.write(buffer);
-      buffer.clear();
-      progress.update(bytesRead);
-    }
+    block.add(parsed.point, lineNumber);
+    if (block.full()) convertBlock();
   }
+  if (stats.readError == 0) block.convert(transformer, buffer, errors, &stats);
   writeFailed |= !out.write(buffer);
   if (writeFailed) {
     std::fprintf(errors, "geocvt: writing the output failed\n");

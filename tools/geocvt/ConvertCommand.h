@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include <qageocvt/Transformer.h>
 #include <CLI/CLI.hpp>
 
-#include "ConversionChain.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
 
@@ -25,7 +25,8 @@ inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 // Reads point lines from in, writes converted lines to out and reports every
 // line that fails on errors ("line N: reason"). Stops at a read error, which
 // readError then holds.
-ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& out, FILE* errors);
+ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
+                           FILE* errors);
 
 // Registers the subcommand; its result is stored in *exitCode when it runs.
 void addConvertCommand(CLI::App& app, int* exitCode);
