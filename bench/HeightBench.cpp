@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "height/GridFromControlPoints.h"
+#include "height/GtxFile.h"
 #include "support/GtxFile.h"
 
 namespace {
@@ -47,7 +48,7 @@ struct QueryGrid {
     }
     char name[] = "/tmp/qageocvt-bench-XXXXXX";
     folder = ::mkdtemp(name) ? name : "/tmp";
-    qageocvt::test::writeGtxFile(folder + "/bench.gtx", lon0, lat0, dLon, dLat, nLon, nLat, values);
+    qageocvt::writeGtxFile(folder + "/bench.gtx", {lon0, lat0, dLon, dLat, nLon, nLat, values});
   }
   ~QueryGrid() {
     std::remove((folder + "/bench.gtx").c_str());

@@ -7,13 +7,6 @@
 #include "geocvt/PlaneRange.h"
 
 namespace qageocvt {
-namespace {
-
-// Parallels closer than this (0.6 mm on the ground) are one: the cone constant
-// ln(m₁ / m₂) / ln(t₁ / t₂) would be 0 / 0.
-constexpr double kEqualParallels = 1e-10;
-
-}  // namespace
 
 // The input bits that a conversion passes on from the one-parallel engine.
 static_assert(int{CLambert2SP::kLatitudeRange} == CLambert1SP::kLatitudeRange &&

@@ -32,6 +32,11 @@ class CLambert2SP {
     kScaleFactor = 0x1000,
   };
 
+  // Parallels (radians) closer than this (0.6 mm on the ground) are one, a
+  // tangent cone whose origin is that parallel: the cone constant
+  // ln(m₁ / m₂) / ln(t₁ / t₂) would be 0 / 0.
+  static constexpr double kEqualParallels = 1e-10;
+
   // WGS84, parallels 40° and 50°, origin 45°, central meridian 0.
   CLambert2SP();
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "height/GtxFile.h"
 #include "support/GtxFile.h"
 #include "support/TempDir.h"
 
@@ -27,8 +28,8 @@ TEST(VgridshiftAgreement, InterpolationMatchesProjWithinOneMicrometre) {
           static_cast<float>(6.5 * std::sin(0.31 * i + 0.17 * j) * std::cos(0.11 * i - 0.23 * j));
 
   qageocvt::test::TempDir dir;
-  ASSERT_TRUE(qageocvt::test::writeGtxFile(dir.file("test.gtx"), lon0, lat0, dLon, dLat, nLon, nLat,
-                                           values));
+  const qageocvt::GridView view{lon0, lat0, dLon, dLat, nLon, nLat, values};
+  ASSERT_EQ(qageocvt::writeGtxFile(dir.file("test.gtx"), view), 0);
   CQaAltCvt grid;
   grid.Set_Cvt_Par(lon0, lat0, dLon, dLat, nLon, nLat, values.data());
 

@@ -3,9 +3,12 @@
 #include <qageocvt/QaAltCvt.h>
 #include <qageocvt/QaGeoCvt.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "geocvt/GeoConstants.h"
 #include "height/GridFromControlPoints.h"
 #include "height/GridInterpolation.h"
+#include "height/GtxFile.h"
 #include "height/HeightPointFile.h"
 
 namespace geocvt {
@@ -34,6 +38,11 @@ struct BuildOptions {
 
 struct InfoOptions {
   std::string grid;
+};
+
+struct ExportOptions {
+  std::string grid;
+  std::string output;
 };
 
 struct PlotOptions {
@@ -187,6 +196,29 @@ int runInfo(const InfoOptions& options) {
   return kAllConverted;
 }
 
+// The formats grid export writes, by the output's extension.
+bool isGtxName(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".gtx";
+}
+
+int runExport(const ExportOptions& options) {
+  if (!isGtxName(options.output))
+    return fail("cannot tell the format of " + options.output +
+                ": grid export writes GTX files, named *.gtx");
+  CQaAltCvt grid;
+  std::string error;
+  if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
+  const GridSummary s = summarise(grid);
+  if (const int problem = qageocvt::writeGtxFile(options.output, s.view))
+    return fail("cannot write " + options.output + ": " + std::strerror(problem));
+  printGeometry(s);
+  std::printf("nodes without value (written as %g): %lld\n", qageocvt::kGtxNoData, s.noValue);
+  std::printf("written: %s\n", options.output.c_str());
+  return kAllConverted;
+}
+
 int runPlot(const PlotOptions& options) {
   CQaAltCvt grid;
   std::string error;
@@ -240,6 +272,15 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   CLI::App* i = grid->add_subcommand("info", "Geometry, value range and no-value count of a grid");
   i->add_option("grid", info->grid, "GeoID file")->required();
   i->callback([info, exitCode] { *exitCode = runInfo(*info); });
+
+  auto exporting = std::make_shared<ExportOptions>();
+  CLI::App* e = grid->add_subcommand(
+      "export",
+      "Write a grid as GTX, the format of PROJ's vgridshift and GDAL (nodes without value as "
+      "GTX's no-data value -88.8888)");
+  e->add_option("grid", exporting->grid, "GeoID file")->required();
+  e->add_option("-o,--output", exporting->output, "GTX file to write (*.gtx)")->required();
+  e->callback([exporting, exitCode] { *exitCode = runExport(*exporting); });
 
   auto plot = std::make_shared<PlotOptions>();
   CLI::App* p = grid->add_subcommand("plot", "Draw a grid as a colour PNG picture");

@@ -9,7 +9,8 @@
 
 namespace geocvt {
 
-bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error) {
+bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error,
+                          qageocvt::StandardParallels* lambertParallels) {
   if (!qageocvt::pathExists(path.c_str())) {
     *error = "coordinate-system file " + path + " does not exist";
     return false;
@@ -27,6 +28,9 @@ bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* 
   }
   const qageocvt::GeoCvtSection section = qageocvt::readGeoCvtSection(*doc);
   qageocvt::setLambertParallelsAsWritten(cvt, section.stdPar1Deg, section.stdPar2Deg);
+  if (lambertParallels != nullptr)
+    *lambertParallels = qageocvt::unpackParallels(
+        qageocvt::packParallelsAsWritten(section.stdPar1Deg, section.stdPar2Deg));
   return true;
 }
 

@@ -9,11 +9,16 @@
 #include <qageocvt/QaGeoCvt.h>
 #include <qageocvt/QaPar7Cvt.h>
 
+#include "geocvt/ParallelPacking.h"
+
 namespace geocvt {
 
 // A file with a [GeoCvtInf] section whose every value the library takes as
 // written (not a default in place of a rejected value, nor a non-finite number).
-bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error);
+// When lambertParallels is not null it receives the standard parallels in
+// degrees as the converter took them (meaningful for the Lambert kind only).
+bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error,
+                          qageocvt::StandardParallels* lambertParallels = nullptr);
 
 // The [Param7Inf] section (or the older binary layout). A text file without the
 // section is refused rather than read as the identity.

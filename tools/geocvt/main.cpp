@@ -7,6 +7,7 @@
 #include "ExitCode.h"
 #include "GridCommand.h"
 #include "Par7Command.h"
+#include "ProjCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"geocvt: geodetic coordinate conversion on point files"};
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   geocvt::addConvertCommand(app, &exitCode);
   geocvt::addPar7Command(app, &exitCode);
   geocvt::addGridCommand(app, &exitCode);
+  geocvt::addProjCommand(app, &exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

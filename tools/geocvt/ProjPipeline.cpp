@@ -1,0 +1,214 @@
+#include "ProjPipeline.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "geocvt/GeoConstants.h"
+#include "geocvt/Lambert2SP.h"
+
+namespace geocvt {
+namespace {
+
+// PROJ's helmert takes rotations in arc-seconds and the scale in parts per million.
+constexpr double kArcSecondsPerRadian = 180 * 3600 / qageocvt::kPi;
+constexpr double kPartsPerMillion = 1e6;
+
+// How far the pole of the ellipsoid that a converter's geocentric conversions
+// use may lie from the semi-minor axis we name (rounding of a sqrt(1 - e^2)).
+constexpr double kPoleTolerance = 1e-6;
+
+// The shortest text without exponent that reads back as the same double
+// (500000, not 5e+05).
+std::string number(double value) {
+  char text[512];  // room for the longest finite double written out
+  const auto result =
+      std::to_chars(text, text + sizeof text, value + 0.0, std::chars_format::fixed);  // no "-0"
+  return std::string(text, result.ptr);
+}
+
+// An angle held in radians as the fewest decimals of degrees that the
+// library's own conversion (degrees * kDegToRad) turns back into it, so that 117
+// degrees is written "117" rather than "117.00000000000001".
+std::string degrees(double radians) {
+  const double value = radians * qageocvt::kRadToDeg + 0.0;
+  for (int decimals = 0; decimals <= 20; ++decimals) {
+    char text[512];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    const std::string written(text, result.ptr);
+    if (std::strtod(written.c_str(), nullptr) * qageocvt::kDegToRad == radians) return written;
+  }
+  return number(value);
+}
+
+struct SystemParameters {
+  int ellipsoid = 0;
+  int projection = 0;
+  double a = 0, b = 0;  // b is the flattening for the Lambert kind
+  double lat0 = 0, lon0 = 0;
+  double falseEasting = 0, falseNorthing = 0;
+  double scale = 0;
+};
+
+SystemParameters parametersOf(const CQaGeoCvt& cvt) {
+  SystemParameters p;
+  int elevationId = 0;
+  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.falseEasting,
+                  &p.falseNorthing, &p.scale, &elevationId, nullptr);
+  return p;
+}
+
+// A system as PROJ steps: from its own coordinates to geodetic radians, back,
+// and its geocentric conversion. All empty for the geocentric kind.
+struct SystemSteps {
+  std::string toGeodetic;
+  std::string fromGeodetic;
+  std::string cart;
+};
+
+std::optional<SystemSteps> lambertSteps(const ProjSystem& system, const SystemParameters& p) {
+  const auto [p1, p2] = system.lambertParallels;
+  const std::string ellipsoid = "+a=" + number(p.a) + " +rf=" + number(1 / p.b);
+  // A tangent cone has its origin on the one parallel; the origin latitude
+  // then plays no part (CLambert2SP).
+  const bool tangent = !(std::fabs(p1 * qageocvt::kPi / 180 - p2 * qageocvt::kPi / 180) >
+                         qageocvt::CLambert2SP::kEqualParallels);
+  const std::string lcc = "+proj=lcc +lat_1=" + number(p1) + " +lat_2=" + number(p2) +
+                          " +lat_0=" + (tangent ? number(p1) : degrees(p.lat0)) +
+                          " +lon_0=" + degrees(p.lon0) + " +x_0=" + number(p.falseEasting) +
+                          " +y_0=" + number(p.falseNorthing) + " " + ellipsoid;
+  return SystemSteps{"+inv " + lcc, lcc, "+proj=cart " + ellipsoid};
+}
+
+std::optional<SystemSteps> transverseMercatorOrGeodeticSteps(const ProjSystem& system,
+                                                             SystemParameters p,
+                                                             std::string* error) {
+  // The table axes replace the ones read back, as Set_Cvt_Par does; then the
+  // axes must be those of the geocentric conversions (a transverse Mercator
+  // block that Set_Cvt_Par rejected reads back as WGS84 whatever the axes).
+  CQaGeoCvt::GetEplsDefPar(p.ellipsoid, &p.a, &p.b, nullptr);
+  double equatorX = 0, equatorY = 0, equatorZ = 0, poleX = 0, poleY = 0, poleZ = 0;
+  system.cvt.Cvt_LBH2CXYZ(0, 0, 0, &equatorX, &equatorY, &equatorZ);
+  system.cvt.Cvt_LBH2CXYZ(0, qageocvt::kHalfPi, 0, &poleX, &poleY, &poleZ);
+  if (!(equatorX == p.a && std::fabs(poleZ - p.b) <= kPoleTolerance)) {
+    *error = system.name +
+             ": the axes of its ellipsoid cannot be read back (its transverse Mercator values "
+             "are rejected: give it a ProjectScale between 0.3 and 3), so PROJ cannot be given "
+             "its ellipsoid";
+    return std::nullopt;
+  }
+  const std::string ellipsoid = "+a=" + number(p.a) + " +b=" + number(p.b);
+  const std::string cart = "+proj=cart " + ellipsoid;
+  if (p.projection == qageocvt::kProjGeodetic)
+    return SystemSteps{"+proj=unitconvert +xy_in=deg +xy_out=rad",
+                       "+proj=unitconvert +xy_in=rad +xy_out=deg", cart};
+  // Every other code is the transverse Mercator with the scale factor read
+  // back (1 for Gauss-Kruger, 0.9996 for UTM).
+  const std::string tmerc = "+proj=tmerc +lat_0=" + degrees(p.lat0) + " +lon_0=" + degrees(p.lon0) +
+                            " +k_0=" + number(p.scale) + " +x_0=" + number(p.falseEasting) +
+                            " +y_0=" + number(p.falseNorthing) + " " + ellipsoid;
+  return SystemSteps{"+inv " + tmerc, tmerc, cart};
+}
+
+std::optional<SystemSteps> systemSteps(const ProjSystem& system, std::string* error) {
+  const SystemParameters p = parametersOf(system.cvt);
+  if (p.projection == qageocvt::kProjGeocentric) return SystemSteps{};
+  if (p.projection == qageocvt::kProjLambert) return lambertSteps(system, p);
+  return transverseMercatorOrGeodeticSteps(system, p, error);
+}
+
+// Our parameters in coordinate-frame form (EPSG 9607), which is the library's
+// forward matrix: PROJ's helmert applies them as X = T + (1 + s) R x with the
+// small-angle R, as Cvt_LCXYZ2WCXYZ does. sign -1 gives Cvt_WCXYZ2LCXYZ, the
+// forward formula with all seven values negated.
+std::string helmert(const CQaPar7Cvt& par7, double sign) {
+  double dx, dy, dz, rx, ry, rz, scale;
+  par7.Get_Cvt_Par(&dx, &dy, &dz, &rx, &ry, &rz, &scale);
+  return "+proj=helmert +x=" + number(sign * dx) + " +y=" + number(sign * dy) +
+         " +z=" + number(sign * dz) + " +rx=" + number(sign * rx * kArcSecondsPerRadian) +
+         " +ry=" + number(sign * ry * kArcSecondsPerRadian) +
+         " +rz=" + number(sign * rz * kArcSecondsPerRadian) +
+         " +s=" + number(sign * scale * kPartsPerMillion) + " +convention=coordinate_frame";
+}
+
+// The forward transformation as PROJ's affine, X = D + (1 + Scale) M x with the
+// library's small-angle matrix M written out. PROJ inverts an affine by the
+// exact inverse of its matrix, which is what Cvt_WCXYZ2LCXYZExact computes;
+// PROJ's helmert inverse instead applies the transpose of M, which differs from
+// the exact inverse by (w w^T - |w|^2 I) / (1 + |w|^2) for rotation vector w:
+// up to |w|^2 |X - D|, 0.9 mm at 1.2e-5 rad and 15 mm at 10 arc-seconds.
+std::string affine(const CQaPar7Cvt& par7) {
+  double dx, dy, dz, rx, ry, rz, scale;
+  par7.Get_Cvt_Par(&dx, &dy, &dz, &rx, &ry, &rz, &scale);
+  const double k = 1 + scale;
+  const double m[3][3] = {{k, k * rz, -k * ry}, {-k * rz, k, k * rx}, {k * ry, -k * rx, k}};
+  std::string text =
+      "+proj=affine +xoff=" + number(dx) + " +yoff=" + number(dy) + " +zoff=" + number(dz);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      text += " +s" + std::to_string(row + 1) + std::to_string(column + 1) + "=" +
+              number(m[row][column]);
+  return text;
+}
+
+std::string datumStep(const ProjDatumStep& datum) {
+  switch (datum.direction) {
+    case Par7Direction::forward:
+      return helmert(datum.par7, 1);
+    case Par7Direction::firstOrderReverse:
+      return helmert(datum.par7, -1);
+    case Par7Direction::exactReverse:
+      break;
+  }
+  return "+inv " + affine(datum.par7);
+}
+
+// A file name PROJ's +grids takes as one name: no blank ends the value, no comma
+// makes it a list, no leading '@' makes it optional.
+bool nameableGrid(const std::string& path) {
+  if (path.empty() || path.front() == '@') return false;
+  for (const char c : path)
+    if (c == ',' || c == '"' || std::isspace(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> buildProjPipeline(const ProjSystem& source,
+                                             const ProjSystem& destination,
+                                             const std::optional<ProjDatumStep>& datum,
+                                             const std::optional<ProjHeightStep>& height,
+                                             std::string* error) {
+  const auto from = systemSteps(source, error);
+  if (!from) return std::nullopt;
+  const auto to = systemSteps(destination, error);
+  if (!to) return std::nullopt;
+
+  std::vector<std::string> steps = {from->toGeodetic, from->cart};
+  if (datum) steps.push_back(datumStep(*datum));
+  if (!to->cart.empty()) steps.push_back("+inv " + to->cart);
+  if (height) {
+    if (to->cart.empty()) {
+      *error = "--geoid needs a destination with heights (not geocentric)";
+      return std::nullopt;
+    }
+    if (!nameableGrid(height->gtxPath)) {
+      *error = "PROJ cannot name the grid file \"" + height->gtxPath +
+               "\" (blanks, commas or quotes in it, or a leading '@')";
+      return std::nullopt;
+    }
+    steps.push_back("+proj=vgridshift +grids=" + height->gtxPath +
+                    (height->toLocal ? " +multiplier=-1" : " +multiplier=1"));
+  }
+  steps.push_back(to->fromGeodetic);
+
+  std::string pipeline;
+  for (const std::string& step : steps)
+    if (!step.empty()) pipeline += " +step " + step;
+  return pipeline.empty() ? "+proj=noop" : "+proj=pipeline" + pipeline;
+}
+
+}  // namespace geocvt
