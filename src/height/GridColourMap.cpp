@@ -23,8 +23,8 @@ GridColour rampColour(double t) {
           mix(stops[k].b, stops[k + 1].b)};
 }
 
-GridColour gridValueColour(float value, float minValue, float maxValue) {
-  if (!nodeHasValue(value)) return kNoValueColour;
+std::optional<GridColour> gridValueColour(float value, float minValue, float maxValue) {
+  if (!nodeHasValue(value)) return std::nullopt;
   const double range = static_cast<double>(maxValue) - minValue;
   return rampColour(range > 0 ? (value - minValue) / range : 0.5);
 }

@@ -20,12 +20,12 @@ QImage gridImage(const GridView& grid) {
       minValue = std::min(minValue, grid.values[k]);
       maxValue = std::max(maxValue, grid.values[k]);
     }
-  QImage image(grid.nLon, grid.nLat, QImage::Format_RGB32);
+  QImage image(grid.nLon, grid.nLat, QImage::Format_ARGB32);
   for (int j = 0; j < grid.nLat; ++j)
     for (int i = 0; i < grid.nLon; ++i) {
-      const GridColour c = gridValueColour(grid.values[static_cast<std::size_t>(j) * grid.nLon + i],
-                                           minValue, maxValue);
-      image.setPixel(i, grid.nLat - 1 - j, qRgb(c.r, c.g, c.b));
+      const auto c = gridValueColour(grid.values[static_cast<std::size_t>(j) * grid.nLon + i],
+                                     minValue, maxValue);
+      image.setPixel(i, grid.nLat - 1 - j, c ? qRgb(c->r, c->g, c->b) : qRgba(0, 0, 0, 0));
     }
   return image;
 }

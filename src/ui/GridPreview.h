@@ -1,7 +1,7 @@
 // The small picture of a height-correction grid beside the values of the
 // height-grid dialog: north up, one block per node in the colours of
 // GridColourMap.h (stretched over the grid's own value range), nodes without a
-// value in grey, blank when there is no grid.
+// value transparent (the widget's background shows), blank when there is no grid.
 #pragma once
 
 #include <QLabel>
@@ -12,7 +12,8 @@ class QImage;
 
 namespace qageocvt::ui {
 
-// One pixel per node, the northern row on top; a null image for an empty grid.
+// One pixel per node, the northern row on top, transparent where a node has no
+// value; a null image for an empty grid.
 QImage gridImage(const GridView& grid);
 
 class GridPreview : public QLabel {

@@ -1,5 +1,5 @@
-// The colour map shared by the grid pictures: the ramp's stops, clamping, the
-// no-value grey, and values placed in their range.
+// The colour map shared by the grid pictures: the ramp's stops, clamping, no
+// colour for a node without value, and values placed in their range.
 #include "height/GridColourMap.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +45,21 @@ TEST(GridColourMap, ValuesWithinTheirRange) {
       {-5, -5, 15, {40, 60, 200}, "the smallest value is blue"},
       {15, -5, 15, {210, 40, 40}, "the largest value is red"},
       {5, -5, 15, {60, 190, 70}, "hand: the middle of -5..15"},
-      {9998, -5, 15, {210, 210, 210}, "no value: grey"},
       {3, 3, 3, {60, 190, 70}, "an empty range: the middle"},
   };
   for (const auto& row : rows) {
-    const GridColour c = qageocvt::gridValueColour(row.value, row.minValue, row.maxValue);
-    EXPECT_TRUE(same(c, row.expected))
-        << row.source << ": got " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    const auto c = qageocvt::gridValueColour(row.value, row.minValue, row.maxValue);
+    ASSERT_TRUE(c.has_value()) << row.source;
+    EXPECT_TRUE(same(*c, row.expected))
+        << row.source << ": got " << int(c->r) << "," << int(c->g) << "," << int(c->b);
   }
+}
+
+TEST(GridColourMap, NodesWithoutValueHaveNoColour) {
+  const float noValues[] = {9998, 1e9f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()};
+  for (const float v : noValues)
+    EXPECT_FALSE(qageocvt::gridValueColour(v, -5, 15).has_value()) << "value " << v;
 }
 
 }  // namespace

@@ -272,6 +272,25 @@ TEST_F(GeoAltDlgTest, ThePictureFollowsTheGrid) {
   host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr);
 }
 
+TEST_F(GeoAltDlgTest, NodesWithoutValueAreLeftBlankInThePicture) {
+  std::vector<float> values(4 * 3, 5.0f);
+  values[3] = 7;     // the south-east node
+  values[0] = 9999;  // the south-west node has no value
+  CQaAltCvt host;
+  host.Set_Cvt_Par(110, 30, 0.5, 0.5, 4, 3, values.data());
+  seam.onModal([&](QDialog& d) {
+    const QImage image = control<QLabel>(d, CGeoAltDlg::kIdPicture)->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QRgb southWest = image.pixel(image.width() / 8, image.height() * 7 / 8);
+    const QRgb southEast = image.pixel(image.width() * 7 / 8, image.height() * 7 / 8);
+    EXPECT_EQ(qAlpha(southWest), 0) << "the widget's background shows through";
+    EXPECT_EQ(qAlpha(southEast), 255);
+    EXPECT_GT(qRed(southEast), qBlue(southEast)) << "7, the largest value, is red";
+    click(d, kCancel);
+  });
+  host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr);
+}
+
 TEST_F(GeoAltDlgTest, AFailedWriteOnOkSaysSoAndKeepsTheDialogOpen) {
   const std::string unwritable = dir.file("no-such-folder/g.grd");
   CQaAltCvt host = makeGrid(110, 30, 4, 3, 1);

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ExitCode.h"
@@ -21,6 +23,7 @@
 #include "height/GridInterpolation.h"
 #include "height/GtxFile.h"
 #include "height/HeightPointFile.h"
+#include "platform/FileIo.h"
 
 namespace geocvt {
 namespace {
@@ -50,6 +53,7 @@ struct PlotOptions {
   std::string output;
   std::string points;
   std::string crs;
+  bool labels = false;
 };
 
 struct GridSummary {
@@ -219,31 +223,58 @@ int runExport(const ExportOptions& options) {
   return kAllConverted;
 }
 
+// The control points in grid coordinates, each with its residual against the
+// grid (the grid's correction minus the point's own, as `grid build` lists them).
+bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& grid,
+                       std::vector<PicturePoint>* out, std::string* error) {
+  CQaGeoCvt cvt;
+  if (!loadCoordinateSystem(options.crs, &cvt, error)) return false;
+  const auto file = qageocvt::readHeightPointFile(options.points.c_str());
+  if (!file || !file->recognised) {
+    *error = "cannot read control points from " + options.points;
+    return false;
+  }
+  warnOverlong(options.points, file->overlongLines);
+  for (const qageocvt::HeightControlPoint& point : file->points) {
+    double lon = 0, lat = 0, h = 0;
+    if (!point.hasGrdX || !cvt.Cvt_Prj2LBH(point.grdX, point.grdY, point.grdZ, &lon, &lat, &h)) {
+      std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n", point.id.c_str());
+      continue;
+    }
+    PicturePoint p{lon * qageocvt::kRadToDeg, lat * qageocvt::kRadToDeg, point.id, {}};
+    // The grid's unit rule applies to the radians as it does in the library.
+    if (const auto n = qageocvt::interpolateCorrection(grid, lon, lat))
+      p.residual = *n - (h - point.altZ);
+    out->push_back(std::move(p));
+  }
+  return true;
+}
+
+std::string fileName(const std::string& path) {
+  const std::size_t slash = qageocvt::lastSeparator(path);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int runPlot(const PlotOptions& options) {
+  const std::optional<PlotFormat> format = plotFormatFor(options.output);
+  if (!format)
+    return fail("cannot tell the picture's format from " + options.output +
+                ": the output must end in .png, .svg or .pdf");
   CQaAltCvt grid;
   std::string error;
   if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
-  GridPicture picture{s.view, {}, s.minValue, s.maxValue};
-  if (!options.points.empty()) {
-    CQaGeoCvt cvt;
-    if (!loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
-    const auto file = qageocvt::readHeightPointFile(options.points.c_str());
-    if (!file || !file->recognised)
-      return fail("cannot read control points from " + options.points);
-    warnOverlong(options.points, file->overlongLines);
-    for (const qageocvt::HeightControlPoint& point : file->points) {
-      double lon = 0, lat = 0, h = 0;
-      if (!cvt.Cvt_Prj2LBH(point.grdX, point.grdY, 0, &lon, &lat, &h)) {
-        std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n", point.id.c_str());
-        continue;
-      }
-      picture.points.push_back({lon * qageocvt::kRadToDeg, lat * qageocvt::kRadToDeg});
-    }
-  }
-  if (!writeGridPicture(picture, options.output, &error)) return fail(error);
-  std::printf("colours: blue %.6f .. red %.6f; grey: no value; %zu control points\n", s.minValue,
-              s.maxValue, picture.points.size());
+  GridPicture picture{s.view,   fileName(options.grid), {}, options.labels, s.minValue, s.maxValue,
+                      s.noValue};
+  if (!options.points.empty() && !readPicturePoints(options, s.view, &picture.points, &error))
+    return fail(error);
+  const std::optional<std::string> bytes = renderGridPicture(picture, *format, &error);
+  if (!bytes) return fail(error);
+  if (!qageocvt::replaceFile(options.output, *bytes)) return fail("cannot write " + options.output);
+  std::printf(
+      "colours: blue %.6f .. red %.6f m; %lld nodes without value (blank); %zu control "
+      "points\n",
+      s.minValue, s.maxValue, s.noValue, picture.points.size());
   std::printf("written: %s\n", options.output.c_str());
   return kAllConverted;
 }
@@ -283,14 +314,23 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   e->callback([exporting, exitCode] { *exitCode = runExport(*exporting); });
 
   auto plot = std::make_shared<PlotOptions>();
-  CLI::App* p = grid->add_subcommand("plot", "Draw a grid as a colour PNG picture");
+  CLI::App* p = grid->add_subcommand(
+      "plot",
+      "Draw a grid for a report: coloured cells (north up; nodes without value blank), axes, a "
+      "colour bar in metres, a title; with --points the control points as rings and their convex "
+      "hull dashed (outside it the grid is extrapolated).");
   p->add_option("grid", plot->grid, "GeoID file")->required();
-  p->add_option("-o,--output", plot->output, "PNG file to write")->required();
+  p->add_option("-o,--output", plot->output, "Picture to write: .png, .svg or .pdf")->required();
   CLI::Option* points =
       p->add_option("--points", plot->points, "Control-point file whose points are drawn");
   CLI::Option* crs = p->add_option("--crs", plot->crs, "Coordinate-system file of the points");
+  CLI::Option* labels = p->add_flag(
+      "--labels", plot->labels,
+      "Label each point with its id and residual in metres: the grid's interpolated correction "
+      "at the point minus the point's own correction (GrdZ - AltZ), as grid build lists them");
   points->needs(crs);
   crs->needs(points);
+  labels->needs(points);
   p->callback([plot, exitCode] { *exitCode = runPlot(*plot); });
 }
 

@@ -1,29 +1,41 @@
-// A colour picture (PNG) of a height-correction grid: north up, one block of
-// pixels per node, colours from blue (smallest correction) through green to red
-// (largest), light grey for nodes without a value, a colour bar along the bottom,
-// and the control points as black rings with a white rim.
+// A plot of a height-correction grid for a report: the nodes as coloured cells
+// (north up, colours of GridColourMap.h over the grid's value range, nodes
+// without a value left blank), axes with ticks at round values (longitude and
+// latitude in degrees, or the grid's x and y; see PlotLayout.h), a colour bar in
+// metres, a title with the file name and the grid's size, and optionally the
+// control points as rings, their convex hull dashed (outside it the grid is
+// extrapolated) and each point's id and residual beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "PlotSurface.h"
 #include "height/GridInterpolation.h"
 
 namespace geocvt {
 
 struct PicturePoint {
-  double lon = 0;  // degrees
+  double lon = 0;  // grid coordinates (degrees)
   double lat = 0;
+  std::string id;
+  std::optional<double> residual;  // metres; nothing where the grid has no value
 };
 
 struct GridPicture {
   qageocvt::GridView grid;
+  std::string name;  // the file name in the title
   std::vector<PicturePoint> points;
-  float minValue = 0;  // the colour range
+  bool labels = false;  // ids and residuals beside the points
+  float minValue = 0;   // the colour range, over the nodes with a value
   float maxValue = 0;
+  long long noValue = 0;  // nodes without a value
 };
 
-// Writes the picture through a temporary file; on failure explains why in *error.
-bool writeGridPicture(const GridPicture& picture, const std::string& path, std::string* error);
+// The picture's file bytes in the format; nothing, with the reason in *error,
+// for an empty grid or a drawing failure.
+std::optional<std::string> renderGridPicture(const GridPicture& picture, PlotFormat format,
+                                             std::string* error);
 
 }  // namespace geocvt
