@@ -37,17 +37,7 @@ LineRead readLine(FILE* in, std::string* line, std::int64_t* bytes) {
   return tooLong ? LineRead::tooLong : LineRead::line;
 }
 
-struct ConvertOptions {
-  std::string from;
-  std::string to;
-  std::string input;
-  std::string output;
-  std::string par7;
-  bool par7Inverse = false;
-  bool firstOrder = false;
-  std::string geoid;
-  std::string height;
-};
+}  // namespace
 
 int runConvert(const ConvertOptions& options) {
   CQaGeoCvt source, destination;
@@ -94,8 +84,6 @@ int runConvert(const ConvertOptions& options) {
   }
   return kAllConverted;
 }
-
-}  // namespace
 
 ConvertStats convertPoints(const ConversionChain& chain, FILE* in, OutputFile& out, FILE* errors) {
   ConvertStats stats;
