@@ -10,6 +10,7 @@
 #include "geocvt/GeoConstants.h"
 #include "geocvt/PlaneExtent.h"
 #include "height/DelaunayTriangulator.h"
+#include "height/GridInterpolation.h"
 #include "height/Tin2Dem.h"
 #include "platform/Diagnostics.h"
 
@@ -121,18 +122,37 @@ void markControlPoints(const Gathered& g, DemGrid& dem) {
   }
 }
 
-std::vector<std::optional<double>> residuals(std::span<const HeightControlPoint> points,
-                                             const CQaGeoCvt& cvt, const CQaAltCvt& grid) {
-  std::vector<std::optional<double>> out(points.size());
+// Hands the grid over in degrees. CQaAltCvt::Set_Cvt_Par takes an origin within
+// its radian window as radians and anything else as degrees: an origin in the
+// window goes as radians, one outside it (west of -pi, south of -pi/2, pushed
+// there by the margin) goes as degrees, which lie outside the window as well.
+void storeGrid(DemGrid& dem, CQaAltCvt* grid) {
+  const double scale = inRadianWindow(dem.originX, dem.originY) ? 1 : kRadToDeg;
+  grid->Set_Cvt_Par(dem.originX * scale, dem.originY * scale, dem.demDx * scale, dem.demDy * scale,
+                    dem.columns, dem.rows, dem.values.data());
+}
+
+// Each point's residual (N = 0 where the grid gives none, as CQaAltCvt answers)
+// and the points where the grid gives none.
+void residuals(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt, CQaAltCvt& grid,
+               GridBuildResult* result) {
+  GridView view;
+  float* values = nullptr;
+  grid.Get_Cvt_Par(&view.lon0, &view.lat0, &view.dLon, &view.dLat, &view.nLon, &view.nLat, &values);
+  if (values != nullptr)
+    view.values = {values,
+                   static_cast<std::size_t>(view.nLon) * static_cast<std::size_t>(view.nLat)};
+  result->residuals.assign(points.size(), std::nullopt);
   for (std::size_t k = 0; k < points.size(); ++k) {
     const HeightControlPoint& p = points[k];
     if (!p.hasGrdX) continue;
     double lon = 0, lat = 0, h = 0;
     cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
-    const double n = grid.Get_Alt2Geo(lon, lat);
-    out[k] = p.altZ - (h - n);
+    const std::optional<float> n =
+        interpolateCorrectionDegrees(view, lon * kRadToDeg, lat * kRadToDeg);
+    if (!n) result->pointsWithoutCorrection.push_back(k);
+    result->residuals[k] = p.altZ - (h - n.value_or(0.0f));
   }
-  return out;
 }
 
 }  // namespace
@@ -176,12 +196,11 @@ GridBuildResult buildGridFromControlPoints(std::span<const HeightControlPoint> p
   Tin tin{std::move(vertices), g.corrections, std::move(triangulation.triangles)};
   if (Tin2Dem(tin, g.baseLon, g.baseLat, dem, kMargin)) {
     markControlPoints(g, dem);
-    grid->Set_Cvt_Par(dem.originX, dem.originY, dem.demDx, dem.demDy, dem.columns, dem.rows,
-                      dem.values.data());
+    storeGrid(dem, grid);
   } else {
     grid->Set_Cvt_Par(0, 0, dem.demDx, dem.demDy, 0, 0, nullptr);
   }
-  result.residuals = residuals(points, cvt, *grid);
+  residuals(points, cvt, *grid, &result);
   return result;
 }
 

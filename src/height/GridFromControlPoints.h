@@ -10,7 +10,9 @@
 // the nodes next to a control point, which hold that point's correction. The grid
 // goes to the caller's CQaAltCvt (in degrees), and each control point's residual
 // (the grid's correction at the point minus the point's own correction) comes back in
-// its result.
+// its result. The grid is handed over in degrees whatever its origin (a grid
+// reaching west of -180 or south of -90 degrees stays where it is), and the
+// residuals are taken at the points in degrees.
 // disX and disY must be positive (the callers check their range).
 #pragma once
 
@@ -43,6 +45,9 @@ struct GridBuildResult {
   std::string detail;
   // When built: one per point, the residual of each control point.
   std::vector<std::optional<double>> residuals;
+  // When built: the points (indices) where the new grid gives no correction, as
+  // they lie outside it or on nodes without value; their residual takes N = 0.
+  std::vector<std::size_t> pointsWithoutCorrection;
 };
 
 // Runs the computation. A point that the coordinate system cannot convert, or

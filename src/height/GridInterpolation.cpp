@@ -15,16 +15,20 @@ bool inRadianWindow(double lon, double lat) {
 }
 
 std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat) {
+  if (inRadianWindow(lon, lat)) {
+    lon *= kRadToDeg;
+    lat *= kRadToDeg;
+  }
+  return interpolateCorrectionDegrees(grid, lon, lat);
+}
+
+std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat) {
   // Written so that NaN spacings and NaN points have no value either. A grid needs
   // two nodes in each direction to have a cell.
   if (!(grid.dLat > 0) || !(grid.dLon > 0) || grid.nLon < 2 || grid.nLat < 2 ||
       grid.values.size() !=
           static_cast<std::size_t>(grid.nLon) * static_cast<std::size_t>(grid.nLat))
     return std::nullopt;
-  if (inRadianWindow(lon, lat)) {
-    lon *= kRadToDeg;
-    lat *= kRadToDeg;
-  }
   // The cell index is the quotient truncated toward zero; only cells 0 .. n-2 exist.
   const double column = (lon - grid.lon0) / grid.dLon;
   const double row = (lat - grid.lat0) / grid.dLat;

@@ -31,4 +31,7 @@ bool inRadianWindow(double lon, double lat);
 // the cell without a value (nodeHasValue).
 std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat);
 
+// The same for a point given in degrees, whatever its range (no unit rule).
+std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat);
+
 }  // namespace qageocvt

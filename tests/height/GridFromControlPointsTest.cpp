@@ -192,6 +192,55 @@ TEST(GridFromControlPoints, RowsWithoutGrdXAreIgnored) {
   EXPECT_TRUE(result.residuals[0]);
 }
 
+// A grid whose margin reaches past -180 degrees of longitude or -90 of latitude
+// is still held in degrees where its points are; every point gets a correction.
+TEST(GridFromControlPoints, GridsPastTheWestAndSouthEndsStayInDegrees) {
+  const struct {
+    const char* name;
+    Points points;
+    double lon0, lat0;  // hand: the first point cut to 0.0001 degree, less two 0.00999 spacings
+  } cases[] = {
+      {"west of -180",
+       {row("A", -179.99, 10, 130, 100), row("B", -179.9, 10, 130, 100),
+        row("C", -179.95, 10.1, 130, 100)},
+       -180.0098,
+       9.9800},
+      {"south of -90",
+       {row("A", 20, -89.99, 130, 100), row("B", 20.1, -89.99, 130, 100),
+        row("C", 20.05, -89.9, 130, 100)},
+       19.9800,
+       -90.0099},
+  };
+  for (const auto& c : cases) {
+    CQaAltCvt cvt;
+    const GridBuildResult result =
+        buildGridFromControlPoints(c.points, geodeticSystem(), 0.01, 0.01, &cvt);
+    ASSERT_EQ(result.status, GridBuildStatus::built) << c.name;
+    const Grid g = gridOf(cvt);
+    EXPECT_NEAR(g.lon0, c.lon0, 1e-3) << c.name;
+    EXPECT_NEAR(g.lat0, c.lat0, 1e-3) << c.name;
+    EXPECT_NEAR(g.dLon, 0.00999, 1e-6) << c.name;
+    EXPECT_TRUE(result.pointsWithoutCorrection.empty()) << c.name;
+    for (std::size_t k = 0; k < c.points.size(); ++k) {
+      ASSERT_TRUE(result.residuals[k]) << c.name << " " << c.points[k].id;
+      EXPECT_NEAR(*result.residuals[k], 0.0, 1e-4) << c.name << " " << c.points[k].id;
+    }
+  }
+}
+
+// Corrections of 9998 m or more mark nodes without value: the points get none.
+TEST(GridFromControlPoints, PointsWithoutCorrectionAreNamed) {
+  const Points points = {row("A", 116.0, 39.0, 10100, 100), row("B", 116.1, 39.0, 10100, 100),
+                         row("C", 116.0, 39.1, 10100, 100)};
+  CQaAltCvt cvt;
+  const GridBuildResult result =
+      buildGridFromControlPoints(points, geodeticSystem(), 0.01, 0.01, &cvt);
+  ASSERT_EQ(result.status, GridBuildStatus::built);
+  EXPECT_EQ(result.pointsWithoutCorrection, (std::vector<std::size_t>{0, 1, 2}));
+  ASSERT_TRUE(result.residuals[0]);
+  EXPECT_NEAR(*result.residuals[0], -10000.0, 1e-6) << "N = 0 where the grid gives none";
+}
+
 TEST(GridFromControlPoints, EqualSpacingsAreAveragedOthersComputedApart) {
   // A UTM block of 20 km x 10 km; spacings in metres turned into degrees.
   const CQaGeoCvt cvt = utm50();

@@ -163,6 +163,32 @@ TEST(ConvertCommand, ReadErrorsKeepTheOldOutputAndLongLinesAreSkipped) {
   EXPECT_NE(r.out.find("\nB "), std::string::npos) << r.out;
 }
 
+// Lines are bounded at 64 KiB: a 200 KiB line in a file, and a line without end
+// (what "head -c 300000 /dev/zero |" gives: NUL bytes, no newline), are each
+// reported with their line number and fail their point; the rest goes on.
+TEST(ConvertCommand, LinesOverTheBoundFailTheirPointOnly) {
+  TempDir dir;
+  const std::string in = dir.file("long.txt");
+  const std::string out = dir.file("out.txt");
+  writeFile(in, "A 117 30 1\nB 117 " + std::string(200 * 1024, '3') + " 1\nC 117 31 1\n");
+  writeFile(out, "old\n");
+  const auto file = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i", in, "-o", out});
+  EXPECT_EQ(file.exitCode, 1) << file.err;
+  EXPECT_NE(file.err.find("line 2: longer than 65536 bytes; skipped"), std::string::npos)
+      << file.err;
+  EXPECT_NE(file.err.find("1 of 3 points failed"), std::string::npos) << file.err;
+  const std::string written = readFile(out);
+  EXPECT_EQ(written.substr(0, 2), "A ") << written;
+  EXPECT_NE(written.find("\nC "), std::string::npos) << written;
+
+  const auto zeros =
+      runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm}, std::string(300000, '\0'));
+  EXPECT_EQ(zeros.exitCode, 1) << zeros.err;
+  EXPECT_NE(zeros.err.find("line 1: longer than 65536 bytes; skipped"), std::string::npos)
+      << zeros.err;
+  EXPECT_EQ(zeros.out, "");
+}
+
 TEST(ConvertCommand, AFifoAsAParameterFileIsRefusedWithoutWaiting) {
   TempDir dir;
   const std::string fifo = dir.file("fifo.gcd");

@@ -113,6 +113,72 @@ TEST(GridCommand, BuildRefusals) {
   EXPECT_FALSE(absent.good());
 }
 
+// The figure after a label in the build's report ("origin: longitude " -> -180.0098).
+double reported(const std::string& out, const std::string& label) {
+  const std::size_t at = out.find(label);
+  return at == std::string::npos ? std::nan("") : std::atof(out.c_str() + at + label.size());
+}
+
+// Grids whose margin reaches west of -180 or south of -90 degrees, or whose
+// spacing is huge, lie where their points are: the residuals are small, not the
+// whole correction (about 30 m or 10 m here).
+TEST(GridCommand, BuildAtTheEdgesOfTheAngleRangeKeepsTheGridInPlace) {
+  TempDir dir;
+  // Constant correction 30 m: every node holds 30, every residual is 0.
+  writeFile(dir.file("dateline.txt"),
+            "a -179.99 10 130 100\nb -179.9 10 130 100\nc -179.95 10.1 130 100\n");
+  writeFile(dir.file("pole.txt"),
+            "a 20 -89.99 130 100\nb 20.1 -89.99 130 100\n"
+            "c 20.05 -89.9 130 100\n");
+  struct Case {
+    const char* name;
+    std::string points, spacing;
+    const char* label;
+    double expected, tolerance;  // of the label's figure
+    double maxRms;
+  };
+  const Case cases[] = {
+      // hand: -179.99 less two margins of 0.00999 degree, cut to 0.0001
+      {"west of -180", dir.file("dateline.txt"), "0.01", "origin: longitude ", -180.0098, 1e-3,
+       1e-4},
+      // hand: -89.99 less two margins of 0.00999 degree
+      {"south of -90", dir.file("pole.txt"), "0.01", "latitude ", -90.0099, 1e-3, 1e-4},
+      // hand: 5 x 5 nodes 100 degrees apart around the example; the residuals
+      // are the spread of the corrections around their mean (about 1 m)
+      {"spacing 1000", kPoints, "1000", "spacing: ", 100.0, 1e-3, 2.0},
+  };
+  for (const Case& c : cases) {
+    const ToolResult run =
+        runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " + quoted(c.points) +
+                      " --spacing " + c.spacing + " -o " + quoted(dir.file("g.grd")));
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    const double figure = reported(run.out, c.label);
+    EXPECT_NEAR(figure, c.expected, c.tolerance) << c.name << ": " << run.out;
+    const std::size_t rms = run.out.find("RMS of ");
+    ASSERT_NE(rms, std::string::npos) << c.name;
+    const double value = reported(run.out.substr(rms), "residuals: ");
+    EXPECT_LT(value, c.maxRms) << c.name << ": " << run.out;
+  }
+}
+
+// A grid that gives its own control points no correction is refused: corrections
+// of 9998 m or more mark nodes without value.
+TEST(GridCommand, BuildRefusesAGridWithoutCorrectionAtItsPoints) {
+  TempDir dir;
+  writeFile(dir.file("big.txt"),
+            "a 116 39 10100 100\nb 116.1 39 10100 100\nc 116.05 39.1 10100 100\n");
+  const std::string grid = dir.file("big.grd");
+  const ToolResult run =
+      runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " + quoted(dir.file("big.txt")) +
+                    " --spacing 0.01 -o " + quoted(grid));
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_NE(run.err.find("point a gets no correction from the grid built from it"),
+            std::string::npos)
+      << run.err;
+  std::ifstream absent(grid);
+  EXPECT_FALSE(absent.good()) << "nothing is written";
+}
+
 // Output lines "ID x y z" by ID.
 std::vector<std::vector<std::string>> fields(const std::string& text) {
   std::vector<std::vector<std::string>> lines;

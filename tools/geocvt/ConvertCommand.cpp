@@ -39,17 +39,7 @@ LineRead readLine(FILE* in, std::string* line, std::int64_t* bytes) {
   return tooLong ? LineRead::tooLong : LineRead::line;
 }
 
-struct ConvertOptions {
-  std::string from;
-  std::string to;
-  std::string input;
-  std::string output;
-  std::string par7;
-  bool par7Inverse = false;
-  bool firstOrder = false;
-  std::string geoid;
-  std::string height;
-};
+}  // namespace
 
 int runConvert(const ConvertOptions& options) {
   CQaGeoCvt source, destination;
@@ -97,8 +87,6 @@ int runConvert(const ConvertOptions& options) {
   }
   return kAllConverted;
 }
-
-}  // namespace
 
 namespace {
 

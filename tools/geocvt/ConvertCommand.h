@@ -28,6 +28,23 @@ inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
                            FILE* errors);
 
+// The command's options as given on the command line (empty: not given).
+struct ConvertOptions {
+  std::string from;
+  std::string to;
+  std::string input;   // empty: standard input
+  std::string output;  // empty: standard output
+  std::string par7;
+  bool par7Inverse = false;
+  bool firstOrder = false;
+  std::string geoid;
+  std::string height;  // "local" or "ellipsoidal", with geoid
+};
+
+// Runs the command: loads the files, converts every point and replaces the
+// output when complete. Returns the exit status.
+int runConvert(const ConvertOptions& options);
+
 // Registers the subcommand; its result is stored in *exitCode when it runs.
 void addConvertCommand(CLI::App& app, int* exitCode);
 

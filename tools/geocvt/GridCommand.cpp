@@ -169,6 +169,10 @@ int runBuild(const BuildOptions& options) {
     return fail(std::string("the control points give no grid (a spacing of ") + spacing +
                 " is below 0.00001 degree, or the grid would be too large)");
   }
+  if (!result.pointsWithoutCorrection.empty())
+    return fail("point " + points[result.pointsWithoutCorrection.front()].id +
+                " gets no correction from the grid built from it (it lies outside the grid, "
+                "or on nodes without value: corrections of 9998 m or more); nothing written");
   if (grid.Save2File(options.output.c_str()) != 1) return fail("cannot write " + options.output);
   std::printf("spacing requested: %g x %g (coordinate units)\n", disX, disY);
   printGeometry(summary);

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <new>
 
 #include "ConvertCommand.h"
 #include "ExitCode.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e);
     return status == 0 ? 0 : geocvt::kUsageOrFileError;
+  } catch (const std::bad_alloc&) {
+    // The command's output was never committed: an old output file stays.
+    return geocvt::fail("out of memory; nothing written");
   }
   // What a command printed is its result: losing it is a failure of the run.
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
