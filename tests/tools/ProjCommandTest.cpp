@@ -228,6 +228,37 @@ TEST_F(ProjAgainstConvert, TangentLambertTakesItsOriginOnTheParallel) {
   EXPECT_EQ(cases, 2);
 }
 
+TEST_F(ProjAgainstConvert, GeocentricToGeocentricIsTheDatumStepAlone) {
+  const System& geocentric = systems[4];
+  const ToolResult none = runGeocvt({"proj", "--from", geocentric.file, "--to", geocentric.file});
+  EXPECT_EQ(none.out, "+proj=noop\n");
+  compare(geocentric, geocentric, {});
+  compare(geocentric, geocentric, {"--par7", kPar7});
+  compare(geocentric, geocentric, {"--par7", kPar7, "--first-order"});
+  compare(geocentric, geocentric, {"--par7", kPar7, "--par7-inverse"});
+  EXPECT_EQ(cases, 4);
+}
+
+TEST_F(ProjAgainstConvert, UnlistedCodeAndParallelsAsWritten) {
+  // Code 7 acts as transverse Mercator with the file's scale factor (and an
+  // origin latitude that moves the northings); a first parallel of 33.3 is taken
+  // as written, where the packed ProjectScale read back would give 33.299.
+  writeFile(dir.file("code7.gcd"),
+            "[GeoCvtInf]\nEllipsoid=2\nProjectid=7\nProjectScale=0.9999\nProjectOriLat=35\n"
+            "ProjectCenMeri=117\nProjectFalseEas=300000\nProjectFalseNor=-100000\n");
+  writeFile(dir.file("lambert333.gcd"),
+            "[GeoCvtInf]\nEllipsoid=0\nProjectid=4\nEllipsoA=6378137\nProjectOriLat=30\n"
+            "ProjectCenMeri=117\nLambertFInvs=0.003352810664747\nLambertStdPar1=33.3\n"
+            "LambertStdPar2=45.7\n");
+  const System code7{"code 7", dir.file("code7.gcd")};
+  const System lambert{"Lambert 33.3/45.7", dir.file("lambert333.gcd")};
+  for (const System* other : {&code7, &lambert}) {
+    compare(*other, systems[1], {});
+    compare(systems[1], *other, {});
+  }
+  EXPECT_EQ(cases, 4);
+}
+
 TEST(ProjCommand, PrintsTheExamplePipeline) {
   // Expected text by hand from the example files: Beijing54 a and b, Gauss-
   // Kruger k 1 on 117 E with 500 km false easting; the seven parameters forward
