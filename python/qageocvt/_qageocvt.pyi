@@ -1,8 +1,7 @@
 """Type stubs of the extension module _qageocvt (re-exported by qageocvt)."""
 
-import enum
 import os
-from typing import Literal, overload
+from typing import ClassVar, Literal, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -166,13 +165,22 @@ class HeightGrid:
     @property
     def path(self) -> str: ...
 
-class PointStatus(enum.IntEnum):
-    converted = 0
-    latitude_out_of_range = 1
-    source_rejected = 2
-    not_finite = 3
-    destination_rejected = 4
-    no_height_correction = 5
+class PointStatus:
+    """The codes of the status array (a pybind11 enumeration; int() gives the code)."""
+
+    converted: ClassVar[PointStatus]
+    latitude_out_of_range: ClassVar[PointStatus]
+    source_rejected: ClassVar[PointStatus]
+    not_finite: ClassVar[PointStatus]
+    destination_rejected: ClassVar[PointStatus]
+    no_height_correction: ClassVar[PointStatus]
+    def __init__(self, value: int) -> None: ...
+    def __int__(self) -> int: ...
+    def __index__(self) -> int: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
 
 def describe(status: int) -> str: ...
 

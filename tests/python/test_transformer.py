@@ -89,6 +89,8 @@ def test_scalars_lists_and_outputs(to_utm):
     el, nl = to_utm.transform([116.39, 116.4], [39.9, 39.91])
     assert el.dtype == np.float64 and el.shape == (2,)
     assert el[0] == e and nl[0] == n
+    empty = to_utm.transform(np.empty((0, 2)), np.empty((0, 2)), errcheck=True, status=True)
+    assert [a.shape for a in empty] == [(0, 2)] * 3
 
 
 def test_broadcasting_like_numpy(to_utm):
