@@ -266,8 +266,12 @@ void bindCoordinateSystem(py::module_& m) {
           "is_degrees", [](const CQaGeoCvt& cvt) { return std::get<1>(rawParameters(cvt)) == 0; },
           "True when x and y are longitude and latitude in degrees.")
       .def("__repr__", &describe)
-      .def("__eq__", [](const CQaGeoCvt& a,
-                        const CQaGeoCvt& b) { return rawParameters(a) == rawParameters(b); })
+      .def(
+          "__eq__",
+          [](const CQaGeoCvt& a, const CQaGeoCvt& b) {
+            return rawParameters(a) == rawParameters(b);
+          },
+          py::is_operator())
       .def(py::pickle([](const CQaGeoCvt& cvt) { return rawParameters(cvt); },
                       [](const RawParameters& p) {
                         CQaGeoCvt cvt;

@@ -216,8 +216,9 @@ void bindSevenParameters(py::module_& m) {
                   "as destination heights. Raises qageocvt.Error when the points do not "
                   "determine the parameters.")
       .def("__repr__", &describe)
-      .def("__eq__",
-           [](const CQaPar7Cvt& a, const CQaPar7Cvt& b) { return values(a) == values(b); })
+      .def(
+          "__eq__", [](const CQaPar7Cvt& a, const CQaPar7Cvt& b) { return values(a) == values(b); },
+          py::is_operator())
       .def(py::pickle([](const CQaPar7Cvt& par7) { return values(par7); },
                       [](const Values& v) {
                         CQaPar7Cvt par7;

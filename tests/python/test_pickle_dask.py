@@ -30,10 +30,13 @@ def test_pickled_objects_keep_their_values(examples):
                                        standard_parallels=(25.123, 47.0), false_northing=-10.0)
     back = pickle.loads(pickle.dumps(system))
     assert back == system
+    assert system != qageocvt.CoordinateSystem() and system != "lambert" and system is not None
     assert back.parameters.standard_parallels == system.parameters.standard_parallels
 
     par7 = qageocvt.SevenParameters.load(examples / "beijing54-to-wgs84.par7.gcd")
     assert pickle.loads(pickle.dumps(par7)).parameters == par7.parameters
+    assert pickle.loads(pickle.dumps(par7)) == par7 and par7 != qageocvt.SevenParameters()
+    assert par7 != None  # noqa: E711 (comparison with another type)
 
     grid = qageocvt.HeightGrid.load(examples / "height-grid.grd")
     grid_back = pickle.loads(pickle.dumps(grid))
