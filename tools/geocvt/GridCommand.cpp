@@ -19,6 +19,7 @@
 #include "GridPicture.h"
 #include "ParameterFiles.h"
 #include "geocvt/GeoConstants.h"
+#include "height/GridBuildRefusal.h"
 #include "height/GridFromControlPoints.h"
 #include "height/GridInterpolation.h"
 #include "height/GtxFile.h"
@@ -113,28 +114,6 @@ bool parseSpacing(const std::string& text, double* dx, double* dy, std::string* 
   return true;
 }
 
-// Why the computation built no grid.
-std::string refusal(const qageocvt::GridBuildResult& result,
-                    const std::vector<qageocvt::HeightControlPoint>& points,
-                    const std::string& crs) {
-  using qageocvt::GridBuildStatus;
-  switch (result.status) {
-    case GridBuildStatus::tooFewPoints:
-      return "Points less 3 ,Please append more points. (at least 3 are needed)";
-    case GridBuildStatus::pointNotConvertible:
-      return "[1]The GPC is invalidate. (point " + points[result.point].id +
-             " cannot be converted in " + crs + ")";
-    case GridBuildStatus::tooFewPositions:
-      return "[2]The GPC is invalidate. (the points need three distinct positions spanning an "
-             "area)";
-    case GridBuildStatus::triangulationFailed:
-      return "[3]The GPC is invalidate. (the points cannot be triangulated)\n" + result.detail;
-    case GridBuildStatus::built:
-      break;
-  }
-  return {};
-}
-
 void warnOverlong(const std::string& path, const std::vector<long>& lines) {
   for (const long line : lines)
     std::fprintf(stderr, "geocvt: %s line %ld: longer than 255 characters; skipped\n", path.c_str(),
@@ -161,7 +140,7 @@ int runBuild(const BuildOptions& options) {
   const qageocvt::GridBuildResult result =
       qageocvt::buildGridFromControlPoints(points, cvt, disX, disY, &grid);
   if (result.status != qageocvt::GridBuildStatus::built)
-    return fail(refusal(result, points, options.crs));
+    return fail(qageocvt::gridBuildRefusal(result, points, options.crs));
   const GridSummary summary = summarise(grid);
   if (summary.view.values.empty()) {
     char spacing[64];

@@ -12,6 +12,7 @@
 #include "ParameterFiles.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
+#include "datum/Par7Refusal.h"
 #include "platform/FileIo.h"
 #include "platform/IniDocument.h"
 #include "platform/WinFormat.h"
@@ -118,27 +119,6 @@ bool isTextOrNew(const std::string& path) {
          qageocvt::firstNonBlankIs(name, '[');
 }
 
-// What the calculation says when it does not solve.
-std::string refusal(const qageocvt::Par7Calculation& result) {
-  switch (result.status) {
-    case qageocvt::Par7CalculationStatus::tooFewPoints:
-      return "Points less 3 ,Please append more points. (at least 3 are needed)";
-    case qageocvt::Par7CalculationStatus::tooFewPositions:
-      return "[2]The GPC is invalidate. (the complete points need at least 3 distinct "
-             "source positions)";
-    case qageocvt::Par7CalculationStatus::illConditioned:
-      return "the points do not determine the parameters (collinear, coincident or too close "
-             "together): the condition number of the scaled normal matrix is " +
-             qageocvt::formatGeneral(result.condition, 3) + ", above " +
-             qageocvt::formatGeneral(qageocvt::kMaxPar7Condition, 3);
-    case qageocvt::Par7CalculationStatus::notFinite:
-      return "the solution holds a value that is not finite";
-    case qageocvt::Par7CalculationStatus::solved:
-      break;
-  }
-  return {};
-}
-
 int runSolve(const SolveOptions& options) {
   CQaGeoCvt source, destination;
   std::string error;
@@ -173,7 +153,7 @@ int runSolve(const SolveOptions& options) {
                  file->points[i].id.c_str());
   if (result.status != qageocvt::Par7CalculationStatus::solved)
     return fail("cannot solve the seven parameters from " + options.points + " (" +
-                std::to_string(file->points.size()) + " points): " + refusal(result));
+                std::to_string(file->points.size()) + " points): " + qageocvt::par7Refusal(result));
   if (!options.output.empty() && !isTextOrNew(options.output))
     return fail("will not write the parameters into " + options.output +
                 ": it is not a text parameter file (an old binary seven-parameter file keeps "

@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""qageocvt.Transformer beside pyproj's Transformer on the same NumPy arrays.
+
+Run by hand (not in CI) on the package in the build tree:
+
+    PYTHONPATH=build/default/python /usr/bin/python3 bench/python_transform.py [points]
+
+Two chains: WGS84 longitude/latitude to UTM zone 50N, and the same through
+geocentric coordinates and a seven-parameter step (identity parameters, so that
+both libraries run the whole chain; pyproj as a pipeline cart -> helmert ->
+inverse cart -> utm). Each is timed with 1 and 2 Python threads, each thread
+converting its share of the points; the best of five runs is reported, as wall
+time and as the CPU time of the process (all threads), which is what to compare
+on a machine that other work shares.
+"""
+
+import pathlib
+import sys
+import threading
+import time
+
+import numpy as np
+import pyproj
+
+import qageocvt
+
+EXAMPLES = pathlib.Path(__file__).resolve().parents[1] / "examples"
+RUNS = 5
+
+CHAIN_PIPELINE = (
+    "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+    "+step +proj=cart +ellps=WGS84 "
+    "+step +proj=helmert +x=0 +y=0 +z=0 +rx=0 +ry=0 +rz=0 +s=0 +convention=coordinate_frame "
+    "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 +ellps=WGS84")
+
+
+def best_time(run_share, arrays, threads: int) -> tuple[float, float]:
+    """Best wall and CPU times of RUNS runs, the arrays split between the threads."""
+    shares = [np.array_split(a, threads) for a in arrays]
+    wall = cpu = float("inf")
+    for _ in range(RUNS):
+        workers = [threading.Thread(target=run_share, args=(i, [s[i] for s in shares]))
+                   for i in range(threads)]
+        start, start_cpu = time.perf_counter(), time.process_time()
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
+        wall = min(wall, time.perf_counter() - start)
+        cpu = min(cpu, time.process_time() - start_cpu)
+    return wall, cpu
+
+
+def main() -> None:
+    count = int(float(sys.argv[1])) if len(sys.argv) > 1 else 1_000_000
+    rng = np.random.default_rng(1)
+    lon = 114 + rng.random(count) * 6
+    lat = 20 + rng.random(count) * 30
+    h = rng.random(count) * 1000
+    geodetic = qageocvt.CoordinateSystem.load(EXAMPLES / "wgs84-geodetic.gcd")
+    utm = qageocvt.CoordinateSystem.load(EXAMPLES / "wgs84-utm50n.gcd")
+    cases = [
+        ("WGS84 -> UTM 50N", qageocvt.Transformer(geodetic, utm),
+         lambda: pyproj.Transformer.from_crs("EPSG:4326", "EPSG:32650", always_xy=True),
+         (lon, lat)),
+        ("geodetic -> geocentric -> 7 par -> UTM 50N",
+         qageocvt.Transformer(geodetic, utm, par7=qageocvt.SevenParameters()),
+         lambda: pyproj.Transformer.from_pipeline(CHAIN_PIPELINE), (lon, lat, h)),
+    ]
+    print(f"{count} points, best of {RUNS} runs, pyproj {pyproj.__version__} "
+          f"(PROJ {pyproj.proj_version_str})")
+    print(f"{'chain':44s} {'threads':>7s} {'wall: qageocvt':>14s} {'pyproj':>7s} {'ratio':>6s}"
+          f" {'CPU: qageocvt':>13s} {'pyproj':>7s} {'ratio':>6s}")
+    for name, ours, make_theirs, arrays in cases:
+        # Both agree before they are timed.
+        a = ours.transform(*arrays)
+        b = make_theirs().transform(*arrays)
+        worst = max(float(np.abs(x - y).max()) for x, y in zip(a, b))
+        for threads in (1, 2):
+            theirs = [make_theirs() for _ in range(threads)]  # pyproj's are per thread
+            t_ours = best_time(lambda i, share: ours.transform(*share), arrays, threads)
+            t_theirs = best_time(lambda i, share: theirs[i].transform(*share), arrays, threads)
+            print(f"{name:44s} {threads:7d} {t_ours[0]:14.3f} {t_theirs[0]:7.3f} "
+                  f"{t_theirs[0] / t_ours[0]:6.2f} {t_ours[1]:13.3f} {t_theirs[1]:7.3f} "
+                  f"{t_theirs[1] / t_ours[1]:6.2f}")
+        print(f"{'':44s} largest difference {worst:.2e} m")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,39 @@
+"""QaGeoCvt64 coordinate conversion on NumPy arrays.
+
+Coordinate systems (``CoordinateSystem``), seven-parameter datum
+transformations (``SevenParameters``), height-correction grids (``HeightGrid``)
+and the conversion chain between two systems (``Transformer``)::
+
+    import numpy as np, qageocvt
+    t = qageocvt.Transformer("wgs84-geodetic.gcd", "wgs84-utm50n.gcd")
+    e, n, h = t.transform(np.array([116.39]), np.array([39.91]), np.array([44.25]))
+
+``qageocvt.pandas.transform`` converts named columns of a DataFrame and
+``qageocvt.dask.transform`` those of a Dask DataFrame or a Dask array partition
+by partition. Every class pickles by value. Failures that the library explains
+raise ``qageocvt.Error`` with its message.
+"""
+
+from ._qageocvt import (
+    CoordinateSystem,
+    CoordinateSystemParameters,
+    Error,
+    HeightGrid,
+    PointStatus,
+    SevenParameterSolution,
+    SevenParameters,
+    Transformer,
+    describe,
+)
+
+__all__ = [
+    "CoordinateSystem",
+    "CoordinateSystemParameters",
+    "Error",
+    "HeightGrid",
+    "PointStatus",
+    "SevenParameterSolution",
+    "SevenParameters",
+    "Transformer",
+    "describe",
+]

@@ -1,0 +1,216 @@
+"""Type stubs of the extension module _qageocvt (re-exported by qageocvt)."""
+
+import os
+from typing import ClassVar, Literal, overload
+
+import numpy as np
+import numpy.typing as npt
+
+_Path = str | os.PathLike[str]
+_Coordinates = float | npt.ArrayLike
+
+class Error(RuntimeError): ...
+
+class CoordinateSystemParameters:
+    @property
+    def ellipsoid(self) -> int: ...
+    @property
+    def projection(self) -> int: ...
+    @property
+    def semi_major_axis(self) -> float: ...
+    @property
+    def semi_minor_axis(self) -> float: ...
+    @property
+    def flattening(self) -> float: ...
+    @property
+    def origin_latitude(self) -> float: ...
+    @property
+    def central_meridian(self) -> float: ...
+    @property
+    def false_easting(self) -> float: ...
+    @property
+    def false_northing(self) -> float: ...
+    @property
+    def scale(self) -> float | None: ...
+    @property
+    def standard_parallels(self) -> tuple[float, float] | None: ...
+    @property
+    def elevation_id(self) -> int: ...
+    @property
+    def height_adjustment(self) -> str: ...
+
+class CoordinateSystem:
+    def __init__(
+        self,
+        ellipsoid: int | str = 0,
+        projection: int | str = 0,
+        *,
+        semi_major_axis: float | None = None,
+        semi_minor_axis: float | None = None,
+        flattening: float | None = None,
+        origin_latitude: float = 0.0,
+        central_meridian: float = 0.0,
+        false_easting: float = 0.0,
+        false_northing: float = 0.0,
+        scale: float | None = None,
+        standard_parallels: tuple[float, float] | None = None,
+        elevation_id: int = 0,
+        height_adjustment: str = "",
+    ) -> None: ...
+    @staticmethod
+    def load(path: _Path) -> CoordinateSystem: ...
+    def save(self, path: _Path) -> None: ...
+    @property
+    def parameters(self) -> CoordinateSystemParameters: ...
+    @property
+    def path(self) -> str: ...
+    @property
+    def is_degrees(self) -> bool: ...
+
+class SevenParameterSolution:
+    @property
+    def parameters(self) -> SevenParameters: ...
+    @property
+    def residuals(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def used(self) -> npt.NDArray[np.bool_]: ...
+    @property
+    def dropped(self) -> npt.NDArray[np.bool_]: ...
+    @property
+    def unusable(self) -> npt.NDArray[np.bool_]: ...
+    @property
+    def sigma0(self) -> float: ...
+    @property
+    def standard_deviations(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def condition(self) -> float: ...
+
+class SevenParameters:
+    def __init__(
+        self,
+        dx: float = 0.0,
+        dy: float = 0.0,
+        dz: float = 0.0,
+        rx: float = 0.0,
+        ry: float = 0.0,
+        rz: float = 0.0,
+        scale: float = 0.0,
+    ) -> None: ...
+    def set(
+        self, dx: float, dy: float, dz: float, rx: float, ry: float, rz: float, scale: float
+    ) -> None: ...
+    @property
+    def parameters(self) -> tuple[float, float, float, float, float, float, float]: ...
+    @property
+    def dx(self) -> float: ...
+    @property
+    def dy(self) -> float: ...
+    @property
+    def dz(self) -> float: ...
+    @property
+    def rx(self) -> float: ...
+    @property
+    def ry(self) -> float: ...
+    @property
+    def rz(self) -> float: ...
+    @property
+    def scale(self) -> float: ...
+    @staticmethod
+    def load(path: _Path) -> SevenParameters: ...
+    def save(self, path: _Path) -> None: ...
+    @staticmethod
+    def solve(
+        src: npt.ArrayLike,
+        dst: npt.ArrayLike,
+        *,
+        detect: bool | Literal["2sigma", "snooping"] = False,
+        plan_only: bool = False,
+        source: CoordinateSystem | None = None,
+        destination: CoordinateSystem | None = None,
+    ) -> SevenParameterSolution: ...
+
+class HeightGrid:
+    def __init__(
+        self, origin: tuple[float, float], spacing: tuple[float, float], values: npt.ArrayLike
+    ) -> None: ...
+    @staticmethod
+    def load(path: _Path) -> HeightGrid: ...
+    def save(self, path: _Path) -> None: ...
+    @overload
+    @staticmethod
+    def build(
+        points: npt.ArrayLike,
+        spacing: float | tuple[float, float],
+        *,
+        system: CoordinateSystem | None = None,
+        residuals: Literal[False] = False,
+    ) -> HeightGrid: ...
+    @overload
+    @staticmethod
+    def build(
+        points: npt.ArrayLike,
+        spacing: float | tuple[float, float],
+        *,
+        system: CoordinateSystem | None = None,
+        residuals: Literal[True],
+    ) -> tuple[HeightGrid, npt.NDArray[np.float64]]: ...
+    @property
+    def origin(self) -> tuple[float, float]: ...
+    @property
+    def spacing(self) -> tuple[float, float]: ...
+    @property
+    def shape(self) -> tuple[int, int]: ...
+    @property
+    def values(self) -> npt.NDArray[np.float32]: ...
+    @property
+    def path(self) -> str: ...
+
+class PointStatus:
+    """The codes of the status array (a pybind11 enumeration; int() gives the code)."""
+
+    converted: ClassVar[PointStatus]
+    latitude_out_of_range: ClassVar[PointStatus]
+    source_rejected: ClassVar[PointStatus]
+    not_finite: ClassVar[PointStatus]
+    destination_rejected: ClassVar[PointStatus]
+    no_height_correction: ClassVar[PointStatus]
+    def __init__(self, value: int) -> None: ...
+    def __int__(self) -> int: ...
+    def __index__(self) -> int: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
+
+def describe(status: int) -> str: ...
+
+class Transformer:
+    def __init__(
+        self,
+        src: CoordinateSystem | _Path,
+        dst: CoordinateSystem | _Path,
+        par7: SevenParameters | _Path | None = None,
+        par7_inverse: bool = False,
+        *,
+        par7_first_order: bool = False,
+        geoid: HeightGrid | _Path | None = None,
+        height: Literal["local", "ellipsoidal"] | None = None,
+    ) -> None: ...
+    def transform(
+        self,
+        x: _Coordinates,
+        y: _Coordinates,
+        z: _Coordinates | None = None,
+        errcheck: bool = False,
+        *,
+        status: bool = False,
+        threads: int = 1,
+    ) -> tuple[npt.NDArray[np.float64], ...]: ...
+    @property
+    def src(self) -> CoordinateSystem: ...
+    @property
+    def dst(self) -> CoordinateSystem: ...
+    @property
+    def has_datum_step(self) -> bool: ...
+    @property
+    def has_height_step(self) -> bool: ...

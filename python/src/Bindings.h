@@ -1,0 +1,27 @@
+// The pieces of the Python extension _qageocvt: each binds one class of the
+// library; the module definition calls them in order.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <pybind11/pybind11.h>
+
+namespace qageocvt::python {
+
+// A failure the library explains (a file it cannot read, points it cannot
+// solve from); it reaches Python as qageocvt.Error with the library's words.
+class LibraryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The library takes paths of at most this many bytes.
+inline constexpr std::size_t kMaxPathBytes = 255;
+
+void bindCoordinateSystem(pybind11::module_& m);
+void bindSevenParameters(pybind11::module_& m);
+void bindHeightGrid(pybind11::module_& m);
+void bindTransformer(pybind11::module_& m);
+
+}  // namespace qageocvt::python

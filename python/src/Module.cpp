@@ -1,0 +1,15 @@
+// The extension module _qageocvt; the package qageocvt re-exports it.
+#include "Bindings.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(_qageocvt, m) {
+  m.doc() =
+      "QaGeoCvt64 coordinate conversion: coordinate systems, seven-parameter datum "
+      "transformations, height-correction grids and a batch transformer on NumPy arrays.";
+  py::register_exception<qageocvt::python::LibraryError>(m, "Error", PyExc_RuntimeError);
+  qageocvt::python::bindCoordinateSystem(m);
+  qageocvt::python::bindSevenParameters(m);
+  qageocvt::python::bindHeightGrid(m);
+  qageocvt::python::bindTransformer(m);
+}

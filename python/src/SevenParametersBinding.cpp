@@ -1,0 +1,230 @@
+// qageocvt.SevenParameters: CQaPar7Cvt with its parameter file, the control-point
+// solution (calculatePar7) on NumPy arrays and pickling by the seven values.
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+#include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaPar7Cvt.h>
+
+#include "Bindings.h"
+#include "ParameterFiles.h"
+#include "PointArrays.h"
+#include "QuietListing.h"
+#include "datum/Par7Calculation.h"
+#include "datum/Par7Refusal.h"
+
+namespace py = pybind11;
+
+namespace qageocvt::python {
+namespace {
+
+using Values = std::array<double, 7>;
+constexpr int kGeocentric = 5;
+
+Values values(const CQaPar7Cvt& par7) {
+  Values v{};
+  par7.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  return v;
+}
+
+void setValues(CQaPar7Cvt* par7, const Values& v) {
+  for (const double x : v)
+    if (!std::isfinite(x)) throw py::value_error("seven parameters must be finite numbers");
+  par7->Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+}
+
+// What solve gives back besides the parameters.
+struct Solution {
+  CQaPar7Cvt parameters;
+  py::array_t<double> residuals;  // (n, 3), NaN for a point without a residual
+  py::array_t<bool> used;         // in the final solution
+  py::array_t<bool> dropped;      // left out by the gross-error rejection
+  py::array_t<bool> unusable;     // a value not finite, or a position not converted
+  double sigma0 = 0;
+  py::array_t<double> standard_deviations;  // of Dx, Dy, Dz, Rx, Ry, Rz, Scale
+  double condition = 0;
+};
+
+Par7CalculationOptions calculationOptions(const py::object& detect, bool planOnly) {
+  Par7CalculationOptions options;
+  options.planOnly = planOnly;
+  options.exactReverse = true;
+  if (py::isinstance<py::str>(detect)) {
+    const std::string rule = detect.cast<std::string>();
+    if (rule != "2sigma" && rule != "snooping")
+      throw py::value_error("detect must be False, True, '2sigma' or 'snooping'");
+    options.detect = true;
+    options.snooping = rule == "snooping";
+  } else {
+    options.detect = detect.cast<bool>();
+  }
+  return options;
+}
+
+Solution solve(const py::object& src, const py::object& dst, const py::object& detect,
+               bool planOnly, const CQaGeoCvt* source, const CQaGeoCvt* destination) {
+  const std::vector<tagDPT3D> from = pointRows(src, "src");
+  const std::vector<tagDPT3D> to = pointRows(dst, "dst");
+  if (from.size() != to.size())
+    throw py::value_error("src and dst hold " + std::to_string(from.size()) + " and " +
+                          std::to_string(to.size()) + " points; they must hold the same");
+  std::vector<Par7ControlPoint> points(from.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i].id = std::to_string(i);
+    points[i].source = from[i];
+    points[i].destination = to[i];
+  }
+  CQaGeoCvt geocentric;
+  geocentric.Set_Cvt_Par(0, kGeocentric, 0, 0, 0, 0, 0, 0, 1, 0, nullptr);
+  Solution s;
+  Par7Calculation result;
+  {
+    const QuietListing quiet;
+    result = calculatePar7(points, source ? *source : geocentric,
+                           destination ? *destination : geocentric,
+                           calculationOptions(detect, planOnly), &s.parameters);
+  }
+  if (result.status != Par7CalculationStatus::solved)
+    throw LibraryError("cannot solve the seven parameters from " + std::to_string(points.size()) +
+                       " points: " + par7Refusal(result));
+  const py::ssize_t n = static_cast<py::ssize_t>(points.size());
+  s.residuals = py::array_t<double>({n, py::ssize_t{3}});
+  s.used = py::array_t<bool>(n);
+  s.dropped = py::array_t<bool>(n);
+  s.unusable = py::array_t<bool>(n);
+  auto r = s.residuals.mutable_unchecked<2>();
+  auto used = s.used.mutable_unchecked<1>();
+  auto dropped = s.dropped.mutable_unchecked<1>();
+  auto unusable = s.unusable.mutable_unchecked<1>();
+  for (py::ssize_t i = 0; i < n; ++i) {
+    const Par7PointResult& p = result.points[i];
+    const double nan = std::nan("");
+    r(i, 0) = p.residual ? p.residual->x : nan;
+    r(i, 1) = p.residual ? p.residual->y : nan;
+    r(i, 2) = p.residual ? p.residual->z : nan;
+    used(i) = p.use == Par7PointUse::used;
+    dropped(i) = p.use == Par7PointUse::dropped;
+    unusable(i) = p.use == Par7PointUse::unusable;
+  }
+  s.sigma0 = result.precision.sigma0;
+  s.standard_deviations = py::array_t<double>(7, result.precision.std);
+  s.condition = result.condition;
+  return s;
+}
+
+std::string describe(const CQaPar7Cvt& par7) {
+  const Values v = values(par7);
+  const char* names[] = {"dx", "dy", "dz", "rx", "ry", "rz", "scale"};
+  std::ostringstream out;
+  out << "SevenParameters(";
+  for (int i = 0; i < 7; ++i)
+    out << (i ? ", " : "") << names[i] << "=" << py::repr(py::float_(v[i])).cast<std::string>();
+  out << ")";
+  return out.str();
+}
+
+}  // namespace
+
+void bindSevenParameters(py::module_& m) {
+  py::class_<CQaPar7Cvt> cls(
+      m, "SevenParameters",
+      "A seven-parameter similarity transformation between two geocentric systems "
+      "(coordinate-frame rotation, small angles): shifts dx, dy, dz in metres, rotations rx, "
+      "ry, rz in radians, scale as the difference from 1.");
+
+  py::class_<Solution>(m, "SevenParameterSolution",
+                       "The result of SevenParameters.solve; arrays have one row per point.")
+      .def_readonly("parameters", &Solution::parameters, "The solved SevenParameters.")
+      .def_readonly("residuals", &Solution::residuals,
+                    "Computed minus given destination coordinates, (n, 3); NaN where none.")
+      .def_readonly("used", &Solution::used, "Points in the final solution.")
+      .def_readonly("dropped", &Solution::dropped, "Points left out by the gross-error rejection.")
+      .def_readonly("unusable", &Solution::unusable,
+                    "Points with a value that is not finite or a position that does not convert.")
+      .def_readonly("sigma0", &Solution::sigma0, "A-posteriori standard deviation of unit weight.")
+      .def_readonly("standard_deviations", &Solution::standard_deviations,
+                    "Of dx, dy, dz, rx, ry, rz, scale.")
+      .def_readonly("condition", &Solution::condition,
+                    "Condition number of the scaled normal matrix.")
+      .def("__repr__", [](const Solution& s) {
+        return "SevenParameterSolution(" + describe(s.parameters) + ", used " +
+               std::to_string(py::int_(s.used.attr("sum")()).cast<long>()) + " of " +
+               std::to_string(s.used.size()) +
+               " points, sigma0=" + py::repr(py::float_(s.sigma0)).cast<std::string>() + ")";
+      });
+
+  cls.def(py::init(
+              [](double dx, double dy, double dz, double rx, double ry, double rz, double scale) {
+                auto par7 = std::make_unique<CQaPar7Cvt>();
+                setValues(par7.get(), {dx, dy, dz, rx, ry, rz, scale});
+                return par7;
+              }),
+          py::arg("dx") = 0.0, py::arg("dy") = 0.0, py::arg("dz") = 0.0, py::arg("rx") = 0.0,
+          py::arg("ry") = 0.0, py::arg("rz") = 0.0, py::arg("scale") = 0.0)
+      .def(
+          "set",
+          [](CQaPar7Cvt& par7, double dx, double dy, double dz, double rx, double ry, double rz,
+             double scale) {
+            setValues(&par7, {dx, dy, dz, rx, ry, rz, scale});
+          },
+          py::arg("dx"), py::arg("dy"), py::arg("dz"), py::arg("rx"), py::arg("ry"), py::arg("rz"),
+          py::arg("scale"), "Replaces all seven parameters.")
+      .def_property_readonly(
+          "parameters", [](const CQaPar7Cvt& par7) { return py::tuple(py::cast(values(par7))); },
+          "(dx, dy, dz, rx, ry, rz, scale)")
+      .def_property_readonly("dx", [](const CQaPar7Cvt& p) { return values(p)[0]; })
+      .def_property_readonly("dy", [](const CQaPar7Cvt& p) { return values(p)[1]; })
+      .def_property_readonly("dz", [](const CQaPar7Cvt& p) { return values(p)[2]; })
+      .def_property_readonly("rx", [](const CQaPar7Cvt& p) { return values(p)[3]; })
+      .def_property_readonly("ry", [](const CQaPar7Cvt& p) { return values(p)[4]; })
+      .def_property_readonly("rz", [](const CQaPar7Cvt& p) { return values(p)[5]; })
+      .def_property_readonly("scale", [](const CQaPar7Cvt& p) { return values(p)[6]; })
+      .def_static(
+          "load",
+          [](const std::filesystem::path& path) {
+            auto par7 = std::make_unique<CQaPar7Cvt>();
+            std::string error;
+            if (!geocvt::loadPar7(path.string(), par7.get(), &error)) throw LibraryError(error);
+            return par7;
+          },
+          py::arg("path"),
+          "Reads a seven-parameter file ([Param7Inf], or the older binary layout).")
+      .def(
+          "save",
+          [](const CQaPar7Cvt& par7, const std::filesystem::path& path) {
+            const std::string p = path.string();
+            if (p.size() > kMaxPathBytes || !par7.Save2File(p.c_str()))
+              throw LibraryError("cannot write the seven parameters into " + p);
+          },
+          py::arg("path"),
+          "Writes the [Param7Inf] section; other sections of an existing file are kept.")
+      .def_static("solve", &solve, py::arg("src"), py::arg("dst"), py::kw_only(),
+                  py::arg("detect") = false, py::arg("plan_only") = false,
+                  py::arg("source") = nullptr, py::arg("destination") = nullptr,
+                  "Solves the parameters that take the source system's geocentric coordinates "
+                  "to the destination's, from control points: src and dst are (n, 3) arrays of "
+                  "x, y, z in the source and destination systems (geocentric X, Y, Z when the "
+                  "systems are not given). detect drops gross errors (True or '2sigma': the "
+                  "2-sigma rule; 'snooping': data snooping). plan_only uses the source heights "
+                  "as destination heights. Raises qageocvt.Error when the points do not "
+                  "determine the parameters.")
+      .def("__repr__", &describe)
+      .def(
+          "__eq__", [](const CQaPar7Cvt& a, const CQaPar7Cvt& b) { return values(a) == values(b); },
+          py::is_operator())
+      .def(py::pickle([](const CQaPar7Cvt& par7) { return values(par7); },
+                      [](const Values& v) {
+                        CQaPar7Cvt par7;
+                        setValues(&par7, v);
+                        return par7;
+                      }));
+}
+
+}  // namespace qageocvt::python

@@ -1,0 +1,89 @@
+"""HeightGrid: construction, GeoID files, the grid built from control points."""
+
+import numpy as np
+import pytest
+
+import qageocvt
+
+
+def small_grid() -> qageocvt.HeightGrid:
+    values = np.arange(12, dtype=np.float32).reshape(3, 4) + 10.5
+    return qageocvt.HeightGrid((114.0, 37.5), (0.25, 0.5), values)
+
+
+def test_geometry_and_values_read_back():
+    grid = small_grid()
+    assert grid.origin == (114.0, 37.5)
+    assert grid.spacing == (0.25, 0.5)
+    assert grid.shape == (3, 4)
+    assert grid.values.dtype == np.float32
+    np.testing.assert_array_equal(grid.values, np.arange(12).reshape(3, 4) + 10.5)
+    assert repr(grid) == "HeightGrid(origin=(114.0, 37.5), spacing=(0.25, 0.5), shape=(3, 4))"
+
+
+def test_origin_near_zero_keeps_degrees():
+    # The library reads an origin within (-pi, pi) x (-pi/2, pi/2) as radians.
+    grid = qageocvt.HeightGrid((1.0, 0.5), (0.25, 0.25), np.ones((2, 2)))
+    assert grid.origin == pytest.approx((1.0, 0.5), rel=1e-15)
+    assert grid.spacing == pytest.approx((0.25, 0.25), rel=1e-15)
+
+
+def test_file_round_trip(tmp_path, examples):
+    grid = qageocvt.HeightGrid.load(examples / "height-grid.grd")
+    assert grid.path == str(examples / "height-grid.grd")
+    rows, cols = grid.shape
+    assert rows * cols > 0
+    path = tmp_path / "copy.grd"
+    grid.save(path)
+    back = qageocvt.HeightGrid.load(path)
+    assert (back.origin, back.spacing) == (grid.origin, grid.spacing)
+    np.testing.assert_array_equal(back.values, grid.values)
+    small = small_grid()
+    small.save(path)
+    np.testing.assert_array_equal(qageocvt.HeightGrid.load(path).values, small.values)
+
+
+def test_errors_are_exceptions(tmp_path, examples):
+    with pytest.raises(qageocvt.Error, match="cannot read height grid"):
+        qageocvt.HeightGrid.load(tmp_path / "missing.grd")
+    with pytest.raises(qageocvt.Error, match="holds no complete grid"):
+        qageocvt.HeightGrid.load(examples / "points-wgs84.txt")
+    with pytest.raises(ValueError, match="shape"):
+        qageocvt.HeightGrid((114.0, 37.5), (0.1, 0.1), np.ones(5))
+    with pytest.raises(ValueError, match="spacing"):
+        qageocvt.HeightGrid((114.0, 37.5), (0.0, 0.1), np.ones((2, 2)))
+
+
+def height_points(examples) -> np.ndarray:
+    rows = [line.split()[1:5] for line in (examples / "height-points-wgs84.txt").read_text().splitlines()
+            if line.strip() and not line.startswith("#")]
+    return np.array(rows, dtype=float)
+
+
+def test_build_agrees_with_geocvt(tmp_path, examples, geocvt):
+    out = tmp_path / "cli.grd"
+    geocvt("grid", "build", "--crs", str(examples / "wgs84-geodetic.gcd"), "-i",
+           str(examples / "height-points-wgs84.txt"), "--spacing", "0.05", "-o", str(out))
+    cli = qageocvt.HeightGrid.load(out)
+    grid, residuals = qageocvt.HeightGrid.build(height_points(examples), 0.05, residuals=True)
+    assert (grid.origin, grid.spacing, grid.shape) == (cli.origin, cli.spacing, cli.shape)
+    np.testing.assert_array_equal(grid.values, cli.values)
+    assert residuals.shape == (len(height_points(examples)),)
+    assert np.isfinite(residuals).all()
+
+
+def test_build_in_another_system_and_refusals(examples):
+    points = height_points(examples)
+    utm = qageocvt.CoordinateSystem.load(examples / "wgs84-utm50n.gcd")
+    to_utm = qageocvt.Transformer(qageocvt.CoordinateSystem(), utm)
+    e, n = to_utm.transform(points[:, 0], points[:, 1])
+    in_utm = qageocvt.HeightGrid.build(np.column_stack([e, n, points[:, 2:]]), 5000.0, system=utm)
+    assert in_utm.shape[0] > 1 and in_utm.shape[1] > 1
+    with pytest.raises(qageocvt.Error, match="Points less 3"):
+        qageocvt.HeightGrid.build(points[:2], 0.05)
+    with pytest.raises(qageocvt.Error, match="three distinct positions"):
+        qageocvt.HeightGrid.build(np.array([[114.0, 38.0, 1.0, 0.0]] * 4), 0.05)
+    with pytest.raises(ValueError, match="spacing"):
+        qageocvt.HeightGrid.build(points, -1.0)
+    with pytest.raises(ValueError, match=r"shape \(n, 4\)"):
+        qageocvt.HeightGrid.build(points[:, :3], 0.05)

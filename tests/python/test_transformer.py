@@ -1,0 +1,202 @@
+"""Transformer: agreement with geocvt and pyproj, shapes, dtypes, failures."""
+
+import subprocess
+import sys
+import threading
+
+import numpy as np
+import pytest
+
+import qageocvt
+from conftest import read_points
+
+
+def cli_points(text: str):
+    rows = [line.split() for line in text.splitlines() if line.strip()]
+    return [r[0] for r in rows], np.array([[float(v) for v in r[1:4]] for r in rows])
+
+
+# (name, geocvt arguments beyond -i, keywords of the Transformer, input file)
+CHAINS = [
+    ("geodetic to UTM", ["--from", "wgs84-geodetic.gcd", "--to", "wgs84-utm50n.gcd"],
+     dict(src="wgs84-geodetic.gcd", dst="wgs84-utm50n.gcd"), "points-wgs84.txt"),
+    ("geodetic to UTM, local heights",
+     ["--from", "wgs84-geodetic.gcd", "--to", "wgs84-utm50n.gcd", "--geoid", "height-grid.grd",
+      "--height", "local"],
+     dict(src="wgs84-geodetic.gcd", dst="wgs84-utm50n.gcd", geoid="height-grid.grd",
+          height="local"), "points-wgs84.txt"),
+    ("Beijing54 to UTM through seven parameters",
+     ["--from", "beijing54-gk20.gcd", "--to", "wgs84-utm50n.gcd", "--par7",
+      "beijing54-to-wgs84.par7.gcd"],
+     dict(src="beijing54-gk20.gcd", dst="wgs84-utm50n.gcd", par7="beijing54-to-wgs84.par7.gcd"),
+     "points-beijing54-gk20.txt"),
+    ("UTM to Beijing54, parameters inverted",
+     ["--from", "wgs84-utm50n.gcd", "--to", "beijing54-gk20.gcd", "--par7",
+      "beijing54-to-wgs84.par7.gcd", "--par7-inverse"],
+     dict(src="wgs84-utm50n.gcd", dst="beijing54-gk20.gcd", par7="beijing54-to-wgs84.par7.gcd",
+          par7_inverse=True), "points-beijing54-gk20.txt"),
+]
+
+
+@pytest.mark.parametrize("name,args,keywords,points", CHAINS, ids=[c[0] for c in CHAINS])
+def test_agrees_with_geocvt_convert(examples, geocvt, name, args, keywords, points):
+    args = [str(examples / a) if a.endswith((".gcd", ".grd")) else a for a in args]
+    ids, expected = cli_points(geocvt("convert", *args, "-i", str(examples / points)))
+    files = {k: (examples / v if k in ("src", "dst", "par7", "geoid") else v)
+             for k, v in keywords.items()}
+    transformer = qageocvt.Transformer(**files)
+    _, given = read_points(examples / points)
+    given = np.array(given)
+    x, y, z = transformer.transform(given[:, 0], given[:, 1], given[:, 2], errcheck=True)
+    # geocvt writes metres to 0.1 mm and degrees to 1e-10.
+    tolerance = 1e-10 if transformer.dst.is_degrees else 0.5e-4
+    for i, point in enumerate(ids):
+        for axis, got, want in zip("xyz", (x[i], y[i], z[i]), expected[i]):
+            limit = tolerance if axis != "z" else 0.5e-4
+            assert abs(got - want) <= limit * 1.0001, f"{name} {point} {axis}: {got} vs geocvt {want}"
+
+
+def test_agrees_with_pyproj_for_utm(utm50, geodetic):
+    pyproj = pytest.importorskip("pyproj")
+    lon, lat = np.meshgrid(np.linspace(113.5, 120.5, 15), np.linspace(-60, 80, 29))
+    ours = qageocvt.Transformer(geodetic, utm50).transform(lon, lat)
+    # EPSG:32650 is UTM zone 50N (central meridian 117, false easting 500000).
+    proj = pyproj.Transformer.from_crs("EPSG:4326", "EPSG:32650", always_xy=True)
+    theirs = proj.transform(lon, lat)
+    for axis, a, b in zip("en", ours, theirs):
+        worst = np.unravel_index(np.argmax(np.abs(a - b)), a.shape)
+        assert np.abs(a - b).max() < 1e-3, (
+            f"{axis} at lon {lon[worst]} lat {lat[worst]}: {a[worst]} vs pyproj {b[worst]}")
+
+
+@pytest.fixture(scope="module")
+def to_utm(geodetic, utm50):
+    return qageocvt.Transformer(geodetic, utm50)
+
+
+def pointwise(transformer, *columns):
+    """Each point converted alone, as the reference for batches."""
+    flat = [np.ravel(c) for c in columns]
+    out = [transformer.transform(*(float(c) for c in values)) for values in zip(*flat)]
+    return [np.array(v) for v in zip(*out)]
+
+
+def test_scalars_lists_and_outputs(to_utm):
+    e, n = to_utm.transform(116.39, 39.9)
+    assert isinstance(e, float) and isinstance(n, float)
+    e3, n3, h3 = to_utm.transform(116.39, 39.9, 44.25)
+    assert (e3, n3, h3) == (e, n, 44.25)
+    el, nl = to_utm.transform([116.39, 116.4], [39.9, 39.91])
+    assert el.dtype == np.float64 and el.shape == (2,)
+    assert el[0] == e and nl[0] == n
+    empty = to_utm.transform(np.empty((0, 2)), np.empty((0, 2)), errcheck=True, status=True)
+    assert [a.shape for a in empty] == [(0, 2)] * 3
+
+
+def test_broadcasting_like_numpy(to_utm):
+    lon = np.array([[116.0], [116.5], [117.0]])
+    lat = np.array([39.0, 39.5, 40.0, 40.5])
+    e, n, h = to_utm.transform(lon, lat, 10.0)
+    assert e.shape == n.shape == h.shape == (3, 4)
+    ref_e, ref_n, ref_h = pointwise(to_utm, *np.broadcast_arrays(lon, lat, 10.0))
+    np.testing.assert_array_equal(e, ref_e.reshape(3, 4))
+    np.testing.assert_array_equal(n, ref_n.reshape(3, 4))
+    np.testing.assert_array_equal(h, ref_h.reshape(3, 4))  # via geocentric: 10 to 1e-9
+    with pytest.raises(ValueError):
+        to_utm.transform(np.zeros(3), np.zeros(4))
+
+
+@pytest.mark.parametrize("dtype", [np.float32, np.float64, np.longdouble, np.int32, np.int64])
+def test_any_real_dtype(to_utm, dtype):
+    lon = np.array([116, 117, 118], dtype=dtype)
+    lat = np.array([39, 40, 41], dtype=dtype)
+    e, n = to_utm.transform(lon, lat)
+    assert e.dtype == np.float64 and n.dtype == np.float64
+    ref_e, ref_n = pointwise(to_utm, lon.astype(np.float64), lat.astype(np.float64))
+    np.testing.assert_array_equal(e, ref_e)
+    np.testing.assert_array_equal(n, ref_n)
+
+
+def test_non_contiguous_and_read_only_inputs_are_left_alone(to_utm):
+    data = np.array([[116.0, 39.0, 1.0], [116.5, 39.5, 2.0], [117.0, 40.0, 3.0]])
+    keep = data.copy()
+    data.setflags(write=False)
+    lon, lat, h = data[:, 0], data[:, 1], data[:, 2]  # strided views
+    assert not lon.flags.c_contiguous
+    e, n, z = to_utm.transform(lon, lat, h)
+    np.testing.assert_array_equal(data, keep)
+    ref = pointwise(to_utm, keep[:, 0], keep[:, 1], keep[:, 2])
+    for got, want in zip((e, n, z), ref):
+        np.testing.assert_array_equal(got, want)
+    with pytest.raises(TypeError, match="real numbers"):
+        to_utm.transform(np.array(["a"]), np.array(["b"]))
+
+
+def test_failed_points_inf_status_and_errcheck(to_utm, geodetic, examples):
+    lon = np.array([116.0, 116.0, 116.0])
+    lat = np.array([39.0, 95.0, 40.0])
+    e, n, status = to_utm.transform(lon, lat, status=True)
+    assert np.isinf(e[1]) and np.isinf(n[1]) and np.isfinite(e[[0, 2]]).all()
+    assert status.dtype == np.uint8
+    assert status.tolist() == [0, int(qageocvt.PointStatus.latitude_out_of_range), 0]
+    reason = qageocvt.describe(status[1])
+    assert reason and qageocvt.describe(0) == ""
+    with pytest.raises(ValueError, match="code 9"):
+        qageocvt.describe(9)
+    with pytest.raises(qageocvt.Error, match=r"point \(1,\)") as failure:
+        to_utm.transform(lon, lat, errcheck=True)
+    assert reason in str(failure.value)
+    # Outside the height grid: no correction.
+    local = qageocvt.Transformer(geodetic, examples / "wgs84-utm50n.gcd",
+                                 geoid=examples / "height-grid.grd", height="local")
+    _, _, z, st = local.transform(117.0, 10.0, 10.0, status=True)
+    assert np.isinf(z) and st == int(qageocvt.PointStatus.no_height_correction)
+
+
+def test_construction_errors(examples, geodetic, utm50):
+    grid = qageocvt.HeightGrid.load(examples / "height-grid.grd")
+    with pytest.raises(ValueError, match="go together"):
+        qageocvt.Transformer(geodetic, utm50, geoid=grid)
+    with pytest.raises(ValueError, match="go together"):
+        qageocvt.Transformer(geodetic, utm50, height="local")
+    with pytest.raises(ValueError, match="'local' or 'ellipsoidal'"):
+        qageocvt.Transformer(geodetic, utm50, geoid=grid, height="orthometric")
+    with pytest.raises(ValueError, match="not geocentric"):
+        qageocvt.Transformer(geodetic, qageocvt.CoordinateSystem(projection="geocentric"),
+                             geoid=grid, height="local")
+    with pytest.raises(ValueError, match="need par7"):
+        qageocvt.Transformer(geodetic, utm50, par7_inverse=True)
+    with pytest.raises(qageocvt.Error, match="does not exist"):
+        qageocvt.Transformer(examples / "missing.gcd", utm50)
+    with pytest.raises(TypeError, match="CoordinateSystem or the path"):
+        qageocvt.Transformer(42, utm50)
+
+
+def test_threads_give_the_same_results(to_utm):
+    rng = np.random.default_rng(3)
+    lon = 110 + rng.random(20000) * 14
+    lat = rng.random(20000) * 80
+    reference = to_utm.transform(lon, lat)
+    split = to_utm.transform(lon, lat, threads=2)
+    results = [None] * 4
+
+    def work(i):
+        results[i] = to_utm.transform(lon, lat)
+
+    workers = [threading.Thread(target=work, args=(i,)) for i in range(4)]
+    for w in workers:
+        w.start()
+    for w in workers:
+        w.join()
+    for got in [split, *results]:
+        for a, b in zip(got, reference):
+            np.testing.assert_array_equal(a, b)
+
+
+def test_interpreter_exits_cleanly_after_use():
+    # Nothing of the module may outlive the interpreter (a crash at exit).
+    script = ("import numpy as np, qageocvt\n"
+              "t = qageocvt.Transformer(qageocvt.CoordinateSystem(), qageocvt.CoordinateSystem())\n"
+              "t.transform(np.zeros(3), np.zeros(3), errcheck=True)\n")
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert done.returncode == 0, f"exit status {done.returncode}: {done.stderr}"
