@@ -263,8 +263,9 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
       phi = hn::IfThenElse(active, phi + delta, phi);
       const M settled = hn::And(active, hn::Abs(delta) < k(kFootpointSettled));
       const M moving = hn::AndNot(settled, active);
-      V nextS, nextC;
-      SinCos(phi, nextS, nextC);
+      // Usually the first step settles every lane: no new sine is needed then.
+      V nextS = s, nextC = c;
+      if (!hn::AllFalse(d, moving)) SinCos(phi, nextS, nextC);
       const V updatedS = s + c * delta;
       const V updatedC = c - s * delta;
       s = hn::IfThenElse(settled, updatedS, hn::IfThenElse(moving, nextS, s));
