@@ -382,7 +382,9 @@ void LambertInverse(const LambertTerms& t, std::size_t n, double* x, double* y,
     M active = moving(xs, previous);
     for (int pass = 0; pass < CLambert1SP::kMaxLatitudePasses && !hn::AllFalse(d, active); ++pass) {
       const V s = k(t.e) * (k(1) - xs * xs) / (k(1) + xs * xs);
-      const V next = tn * Pow((k(1) - s) / (k(1) + s), k(t.halfE));
+      // The power as exp(e/2 ln(...)): within an ulp or two of pow's, at half
+      // its cost.
+      const V next = tn * Exp(k(t.halfE) * Log((k(1) - s) / (k(1) + s)));
       previous = hn::IfThenElse(active, xs, previous);
       xs = hn::IfThenElse(active, next, xs);
       passes = hn::IfThenElse(active, passes + k(1), passes);
