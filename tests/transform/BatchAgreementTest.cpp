@@ -212,10 +212,12 @@ void expectAgreementOnEveryPair(const std::string& target) {
   }
 }
 
-// The Highway targets this CPU runs among those compiled in, best first.
+// The Highway targets this CPU runs among those compiled in, best first, and
+// the portable fallback (lane by lane with the C library's functions), which
+// runs on every CPU.
 std::vector<std::int64_t> availableTargets() {
   std::vector<std::int64_t> targets;
-  const std::int64_t supported = hwy::SupportedTargets() & HWY_TARGETS;
+  const std::int64_t supported = (hwy::SupportedTargets() | HWY_SCALAR | HWY_EMU128) & HWY_TARGETS;
   for (std::int64_t bit = 1; bit != 0 && bit <= supported; bit <<= 1)
     if (supported & bit) targets.push_back(bit);
   return targets;
@@ -245,9 +247,9 @@ TEST(BatchAgreement, NonFiniteInputsComeBackAsFailedPoints) {
       t.transform(batch.x, batch.y, batch.z, status);
       for (std::size_t i = firstBad; i < in.x.size(); ++i) {
         EXPECT_NE(status[i], PointStatus::converted)
-            << source.name << " -> " << destination.name << " row " << i << " (" << in.x[i]
-            << ", " << in.y[i] << ", " << in.z[i] << ") came back (" << batch.x[i] << ", "
-            << batch.y[i] << ", " << batch.z[i] << ")";
+            << source.name << " -> " << destination.name << " row " << i << " (" << in.x[i] << ", "
+            << in.y[i] << ", " << in.z[i] << ") came back (" << batch.x[i] << ", " << batch.y[i]
+            << ", " << batch.z[i] << ")";
         EXPECT_TRUE(std::isinf(batch.x[i]) && std::isinf(batch.y[i]) && std::isinf(batch.z[i]))
             << source.name << " -> " << destination.name << " row " << i;
       }
