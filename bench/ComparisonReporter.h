@@ -1,5 +1,7 @@
-// A console reporter that also prints, for every benchmark named "X/ours" with
-// a partner "X/proj", the ratio of PROJ's time per point to ours.
+// A console reporter that closes with a table of every benchmark named "X/ours":
+// its time per point, that of a partner "X/proj" and the ratio of the two, and
+// that of a partner "X/floor" (the machine's limit for the operation). With
+// repetitions the medians are taken.
 #pragma once
 
 #include <benchmark/benchmark.h>

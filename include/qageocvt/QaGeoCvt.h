@@ -11,6 +11,10 @@
 
 #include <qageocvt/qageocvt64_export.h>
 
+namespace qageocvt {
+struct EngineAccess;  // the library's own view of a converter's engine
+}
+
 // The ellipsoid codes: 0 WGS84, 1 Beijing54, 2 Xi'an1980, 3 China2000; any other
 // code keeps the axes given by the caller (4 is "UserDefine").
 // The projection codes: 0 geodetic longitude/latitude in degrees, 1 transverse
@@ -92,6 +96,7 @@ class QAGEOCVT64_EXPORT CQaGeoCvt {
   int Set_Cvt_Par_ByGUI();
 
  private:
+  friend struct qageocvt::EngineAccess;
   struct Engine;
 
   int m_ellipsoid = 0;

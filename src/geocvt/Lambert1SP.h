@@ -8,6 +8,11 @@
 
 namespace qageocvt {
 
+// The constants of a one-parallel set-up, as the batch kernels take them.
+struct LambertTerms {
+  double e, halfE, n, rho0, t0, lnT0, lon0, falseEasting, falseNorthing;
+};
+
 class CLambert1SP {
  public:
   enum Status : int {
@@ -41,6 +46,10 @@ class CLambert1SP {
                 double falseNorthing, double scale);
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
+
+  LambertTerms terms() const {
+    return {m_e, m_halfE, m_n, m_rho0, m_t0, m_lnT0, m_lon0, m_falseEasting, m_falseNorthing};
+  }
 
   // The bits of BL2Prj's own range tests of (φ, λ).
   static int geodeticStatus(double lat, double lon);

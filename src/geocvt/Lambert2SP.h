@@ -47,6 +47,11 @@ class CLambert2SP {
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
 
+  // The engine the conversions run, and whether its set-up was accepted (else
+  // every conversion is refused).
+  const CLambert1SP& oneParallel() const { return m_oneParallel; }
+  bool setupAccepted() const { return m_setupStatus == 0; }
+
   // The equivalent one-parallel set.
   double equivalentOriginLatitude() const { return m_equivLat0; }
   double equivalentScale() const { return m_equivScale; }

@@ -107,6 +107,28 @@ void CQaGeoTrans::GetPrjPar(double* a, double* b, double* lat0, double* lon0, do
   *scale = m_scale;
 }
 
+TransverseMercatorTerms CQaGeoTrans::terms() const {
+  return {m_a,
+          m_e2,
+          m_ep2,
+          m_lon0,
+          m_falseEasting,
+          m_falseNorthing,
+          m_scale,
+          m_arcA,
+          m_arcB,
+          m_arcC,
+          m_arcD,
+          m_arcE,
+          m_arcAtOrigin,
+          m_footpoint2,
+          m_footpoint4,
+          m_footpoint6,
+          m_footpoint8,
+          m_eastingRange,
+          m_northingRange};
+}
+
 int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northing) const {
   int status = 0;
   if (lat < -kHalfPi || lat > kHalfPi) status |= kLatitudeRange;

@@ -22,6 +22,14 @@
 
 namespace qageocvt {
 
+// The constants of a transverse Mercator set-up, as the batch kernels take them.
+struct TransverseMercatorTerms {
+  double a, e2, ep2, lon0, falseEasting, falseNorthing, scale;
+  double arcA, arcB, arcC, arcD, arcE, arcAtOrigin;
+  double footpoint2, footpoint4, footpoint6, footpoint8;
+  double eastingRange, northingRange;
+};
+
 class CQaGeoTrans {
  public:
   enum Status : int {
@@ -52,6 +60,7 @@ class CQaGeoTrans {
                  double* falseNorthing, double* scale) const;
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
+  TransverseMercatorTerms terms() const;
 
   // Ellipsoid block.
   void SetEllipsoid(double a, double b) { m_ellipsoid.SetEllipsoid(a, b); }

@@ -5,20 +5,21 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "datum/Par7Model.h"
+#include "geocvt/EngineAccess.h"
 #include "geocvt/GeoConstants.h"
 #include "geocvt/SystemGeocentric.h"
 #include "height/GridInterpolation.h"
+#include "transform/TransformerSteps.h"
 
 namespace qageocvt {
 namespace {
 
 constexpr double kMaxLatitudeDegrees = 90;
-constexpr double kFailed = std::numeric_limits<double>::infinity();
 
 int projectionKind(const CQaGeoCvt& cvt) {
   int ellipsoid = 0, projection = 0, elevationId = 0;
@@ -32,59 +33,71 @@ bool allFinite(double x, double y, double z) {
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
 }
 
-template <typename T>
-T* at(T* base, std::size_t stride, std::size_t i) {
-  return reinterpret_cast<T*>(reinterpret_cast<char*>(base) + i * stride);
-}
-
 }  // namespace
 
-struct Transformer::Steps {
-  Steps(const CQaGeoCvt& sourceSystem, const CQaGeoCvt& destinationSystem,
-        const CQaPar7Cvt* parameters, DatumDirection datumDirection, const CQaAltCvt* heightGrid,
-        HeightStep step)
-      : source(sourceSystem),
-        destination(destinationSystem),
-        direction(datumDirection),
-        heightStep(step),
-        sourceInDegrees(projectionKind(source) == kProjGeodetic),
-        destinationInDegrees(projectionKind(destination) == kProjGeodetic),
-        destinationGeocentric(isGeocentricSystem(destination)) {
-    if (parameters != nullptr) par7 = *parameters;
-    if (heightGrid != nullptr && !destinationGeocentric) {
-      grid = *heightGrid;
-      float* values = nullptr;
-      grid->Get_Cvt_Par(&gridView.lon0, &gridView.lat0, &gridView.dLon, &gridView.dLat,
-                        &gridView.nLon, &gridView.nLat, &values);
-      if (values != nullptr)
-        gridView.values = {values, static_cast<std::size_t>(gridView.nLon) *
-                                       static_cast<std::size_t>(gridView.nLat)};
-    }
+SystemKernel::SystemKernel(const CQaGeoCvt& cvt) : kind(Kind::scalarProjection) {
+  const GeocentricEllipsoid& e = EngineAccess::ellipsoid(cvt);
+  ellipsoid = {e.a(), e.b(), e.e2()};
+  switch (EngineAccess::projection(cvt)) {
+    case kProjGeodetic:
+      kind = Kind::geodetic;
+      break;
+    case kProjGeocentric:
+      kind = Kind::geocentric;
+      break;
+    default:
+      if (const CQaGeoTrans* trans = EngineAccess::transverseMercator(cvt)) {
+        kind = Kind::transverseMercator;
+        projection = trans->terms();
+      } else if (const CLambert2SP* conic = EngineAccess::lambert(cvt);
+                 conic != nullptr && conic->setupAccepted()) {
+        kind = Kind::lambert;
+        lambert = conic->oneParallel().terms();
+      }
+      break;
   }
-  // The grid view points into the grid's own values: a copy builds its own.
-  Steps(const Steps& other)
-      : Steps(other.source, other.destination, other.par7 ? &*other.par7 : nullptr, other.direction,
-              other.grid ? &*other.grid : nullptr, other.heightStep) {}
-  Steps& operator=(const Steps&) = delete;
+}
 
-  PointStatus convert(double* x, double* y, double* z) const;
-
-  CQaGeoCvt source;
-  CQaGeoCvt destination;
-  std::optional<CQaPar7Cvt> par7;
-  DatumDirection direction;
-  std::optional<CQaAltCvt> grid;
-  GridView gridView;
-  HeightStep heightStep;
-  bool sourceInDegrees;
-  bool destinationInDegrees;
-  bool destinationGeocentric;
-};
+Transformer::Steps::Steps(const CQaGeoCvt& sourceSystem, const CQaGeoCvt& destinationSystem,
+                          const CQaPar7Cvt* parameters, DatumDirection datumDirection,
+                          const CQaAltCvt* heightGrid, HeightStep step)
+    : source(sourceSystem),
+      destination(destinationSystem),
+      direction(datumDirection),
+      heightStep(step),
+      sourceInDegrees(projectionKind(source) == kProjGeodetic),
+      destinationInDegrees(projectionKind(destination) == kProjGeodetic),
+      destinationGeocentric(isGeocentricSystem(destination)),
+      sourceKernel(source),
+      destinationKernel(destination) {
+  if (parameters != nullptr) {
+    par7 = *parameters;
+    double rx = 0, ry = 0, rz = 0;
+    par7->Get_Cvt_Par(&par7Terms.dx, &par7Terms.dy, &par7Terms.dz, &rx, &ry, &rz, &par7Terms.scale);
+    par7model::rotation(rx, ry, rz, 1, par7Terms.forward);
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col)
+        par7Terms.reverse[col * 3 + row] = par7Terms.forward[row * 3 + col];
+    par7Terms.direction = direction;
+  }
+  if (heightGrid != nullptr && !destinationGeocentric) {
+    grid = *heightGrid;
+    float* values = nullptr;
+    grid->Get_Cvt_Par(&gridView.lon0, &gridView.lat0, &gridView.dLon, &gridView.dLat,
+                      &gridView.nLon, &gridView.nLat, &values);
+    if (values != nullptr)
+      gridView.values = {values, static_cast<std::size_t>(gridView.nLon) *
+                                     static_cast<std::size_t>(gridView.nLat)};
+  }
+}
 
 PointStatus Transformer::Steps::convert(double* x, double* y, double* z) const {
   double X = 0, Y = 0, Z = 0, L = 0, B = 0;
   if (sourceInDegrees && std::fabs(*y) > kMaxLatitudeDegrees)
     return PointStatus::latitudeOutOfRange;
+  // Not every inverse projection refuses a NaN (the Lambert inverse's range test
+  // lets it through and its clamps turn it into the pole): refuse it here.
+  if (!allFinite(*x, *y, *z)) return PointStatus::notFinite;
   if (!systemToGeocentric(source, *x, *y, *z, &X, &Y, &Z)) return PointStatus::sourceRejected;
   if (par7) {
     switch (direction) {
@@ -151,14 +164,18 @@ bool Transformer::destinationInDegrees() const {
   return m_steps->destinationInDegrees;
 }
 
-PointStatus Transformer::transform(double* x, double* y, double* z) const {
+PointStatus Transformer::Steps::convertPoint(double* x, double* y, double* z) const {
   double height = z != nullptr ? *z : 0;
-  const PointStatus status = m_steps->convert(x, y, &height);
+  const PointStatus status = convert(x, y, &height);
   if (status != PointStatus::converted) {
-    *x = *y = height = kFailed;
+    *x = *y = height = kFailedCoordinate;
   }
   if (z != nullptr) *z = height;
   return status;
+}
+
+PointStatus Transformer::transform(double* x, double* y, double* z) const {
+  return m_steps->convertPoint(x, y, z);
 }
 
 std::size_t Transformer::transform(std::size_t count, double* x, std::size_t xStride, double* y,
@@ -166,14 +183,8 @@ std::size_t Transformer::transform(std::size_t count, double* x, std::size_t xSt
                                    PointStatus* status, std::size_t statusStride,
                                    unsigned threads) const {
   auto run = [&](std::size_t begin, std::size_t end) {
-    std::size_t converted = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-      const PointStatus s = transform(at(x, xStride, i), at(y, yStride, i),
-                                      z != nullptr ? at(z, zStride, i) : nullptr);
-      if (status != nullptr) *at(status, statusStride, i) = s;
-      converted += s == PointStatus::converted;
-    }
-    return converted;
+    return m_steps->convertRange(begin, end, x, xStride, y, yStride, z, zStride, status,
+                                 statusStride);
   };
   if (threads <= 1 || count < 2 * static_cast<std::size_t>(threads)) return run(0, count);
 

@@ -238,6 +238,17 @@ TEST(Transformer, GeocentricSystemsAtEitherEnd) {
 
 // Points interleaved as x, y, z records, statuses in a record of their own:
 // the strides of proj_trans_generic.
+// Arrays run through the vector kernels, whose sin / cos / atan2 differ from the
+// C library's in the last bit: a batch value equals the single point's within
+// four units in the last place of the earth's radius (5.7e-9 m; see
+// BatchAgreementTest), a failed point's infinity exactly.
+void expectBatchEqualsSingle(double batch, double single, std::size_t row) {
+  if (std::isinf(single))
+    EXPECT_EQ(batch, single) << row;
+  else
+    EXPECT_NEAR(batch, single, 4 * std::numeric_limits<double>::epsilon() * 6.4e6) << row;
+}
+
 TEST(Transformer, StridedArraysMatchSinglePoints) {
   const Transformer transformer(wgs84Geodetic(), wgs84Utm50());
   const Xyz input[] = {
@@ -255,9 +266,9 @@ TEST(Transformer, StridedArraysMatchSinglePoints) {
   for (std::size_t i = 0; i < n; ++i) {
     Xyz single = input[i];
     EXPECT_EQ(records[i].status, transformer.transform(&single.x, &single.y, &single.z)) << i;
-    EXPECT_EQ(points[i].x, single.x) << i;
-    EXPECT_EQ(points[i].y, single.y) << i;
-    EXPECT_EQ(points[i].z, single.z) << i;
+    expectBatchEqualsSingle(points[i].x, single.x, i);
+    expectBatchEqualsSingle(points[i].y, single.y, i);
+    expectBatchEqualsSingle(points[i].z, single.z, i);
   }
 
   // Without heights and statuses: heights are 0 and only x and y come back.
@@ -267,8 +278,8 @@ TEST(Transformer, StridedArraysMatchSinglePoints) {
             1u);
   Xyz single{116.5, 39.5, 0};
   transformer.transform(&single.x, &single.y, &single.z);
-  EXPECT_EQ(x[0], single.x);
-  EXPECT_EQ(y[0], single.y);
+  expectBatchEqualsSingle(x[0], single.x, 0);
+  expectBatchEqualsSingle(y[0], single.y, 0);
   EXPECT_EQ(x[1], kInf);
 }
 

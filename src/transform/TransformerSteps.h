@@ -1,0 +1,75 @@
+// Transformer::Steps: what a Transformer copies from the objects it is built
+// from, the scalar chain on one point (convertPoint) and the batch path over a
+// range of a strided array (convertRange, BatchPipeline.cpp), which runs the
+// chain a block at a time through the vector kernels of BatchKernels.h.
+#pragma once
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/QaPar7Cvt.h>
+#include <qageocvt/Transformer.h>
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "height/GridInterpolation.h"
+#include "transform/BatchKernels.h"
+
+namespace qageocvt {
+
+// The coordinates of a point that failed.
+inline constexpr double kFailedCoordinate = std::numeric_limits<double>::infinity();
+
+// How the batch path treats one system: which kernel its projection has, and
+// the engine's constants that kernel takes.
+struct SystemKernel {
+  enum class Kind { geodetic, geocentric, transverseMercator, lambert, scalarProjection };
+  explicit SystemKernel(const CQaGeoCvt& cvt);
+
+  Kind kind;
+  batch::EllipsoidTerms ellipsoid;
+  TransverseMercatorTerms projection{};
+  LambertTerms lambert{};
+};
+
+struct Transformer::Steps {
+  Steps(const CQaGeoCvt& sourceSystem, const CQaGeoCvt& destinationSystem,
+        const CQaPar7Cvt* parameters, DatumDirection datumDirection, const CQaAltCvt* heightGrid,
+        HeightStep step);
+  // The grid view points into the grid's own values: a copy builds its own.
+  Steps(const Steps& other)
+      : Steps(other.source, other.destination, other.par7 ? &*other.par7 : nullptr, other.direction,
+              other.grid ? &*other.grid : nullptr, other.heightStep) {}
+  Steps& operator=(const Steps&) = delete;
+
+  // The chain on one point; z may be null (height 0). A failed point's
+  // coordinates become infinity.
+  PointStatus convertPoint(double* x, double* y, double* z) const;
+  // Points begin .. end of a strided array (see Transformer::transform); returns
+  // the number converted.
+  std::size_t convertRange(std::size_t begin, std::size_t end, double* x, std::size_t xStride,
+                           double* y, std::size_t yStride, double* z, std::size_t zStride,
+                           PointStatus* status, std::size_t statusStride) const;
+
+  CQaGeoCvt source;
+  CQaGeoCvt destination;
+  std::optional<CQaPar7Cvt> par7;
+  DatumDirection direction;
+  std::optional<CQaAltCvt> grid;
+  GridView gridView;
+  HeightStep heightStep;
+  bool sourceInDegrees;
+  bool destinationInDegrees;
+  bool destinationGeocentric;
+  SystemKernel sourceKernel;
+  SystemKernel destinationKernel;
+  batch::Par7Terms par7Terms{};
+
+ private:
+  PointStatus convert(double* x, double* y, double* z) const;
+  struct Block;
+  void runBlock(Block& block, std::size_t n) const;
+};
+
+}  // namespace qageocvt
