@@ -219,8 +219,9 @@ bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& gri
   }
   warnOverlong(options.points, file->overlongLines);
   for (const qageocvt::HeightControlPoint& point : file->points) {
+    if (!point.hasGrdX) continue;  // a row without a position is no control point
     double lon = 0, lat = 0, h = 0;
-    if (!point.hasGrdX || !cvt.Cvt_Prj2LBH(point.grdX, point.grdY, point.grdZ, &lon, &lat, &h)) {
+    if (!cvt.Cvt_Prj2LBH(point.grdX, point.grdY, point.grdZ, &lon, &lat, &h)) {
       std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n", point.id.c_str());
       continue;
     }
