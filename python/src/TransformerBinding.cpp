@@ -60,8 +60,12 @@ std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst
                                     const py::object& par7, bool inverse, bool firstOrder,
                                     const py::object& geoid, std::optional<std::string> height) {
   auto t = std::make_unique<PyTransformer>();
-  t->source = objectOrFile<CQaGeoCvt>(src, &geocvt::loadCoordinateSystem, "src");
-  t->destination = objectOrFile<CQaGeoCvt>(dst, &geocvt::loadCoordinateSystem, "dst");
+  // The loader's last argument (the Lambert parallels) is not needed here.
+  auto loadSystem = [](const std::string& path, CQaGeoCvt* cvt, std::string* error) {
+    return geocvt::loadCoordinateSystem(path, cvt, error);
+  };
+  t->source = objectOrFile<CQaGeoCvt>(src, loadSystem, "src");
+  t->destination = objectOrFile<CQaGeoCvt>(dst, loadSystem, "dst");
   if (!par7.is_none()) t->par7 = objectOrFile<CQaPar7Cvt>(par7, &geocvt::loadPar7, "par7");
   if ((inverse || firstOrder) && !t->par7)
     throw py::value_error("par7_inverse and par7_first_order need par7");
