@@ -42,7 +42,10 @@ with open(base + '.dbf', 'wb') as f:
     f.write(b'\x1a')
 PY
 
-seconds() { local start end; start=$(date +%s.%N); "$@" > /dev/null; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+# Wall-clock and CPU (user + system) seconds of a command; on a shared machine
+# the CPU time is the fairer figure.
+TIMEFORMAT='%R %U %S'
+seconds() { { time "$@" > /dev/null 2>&1; } 2>&1 | awk '{ printf "%s %.3f", $1, $2 + $3 }'; }
 
 vertices=$((lines * per_line))
 ours=$(seconds "$geocvt" convert --from examples/beijing54-gk20.gcd --to examples/wgs84-utm50n.gcd \
@@ -51,9 +54,10 @@ theirs=$(seconds ogr2ogr -f 'ESRI Shapefile' \
   -s_srs '+proj=tmerc +lat_0=0 +lon_0=117 +k=1 +x_0=500000 +y_0=0 +ellps=krass +towgs84=0,0,0 +units=m +no_defs' \
   -t_srs '+proj=utm +zone=50 +datum=WGS84 +units=m +no_defs' "$work/theirs.shp" "$work/lines.shp")
 
-printf '%-40s %10s %16s\n' "run ($vertices vertices)" "seconds" "vertices/second"
+printf '%-36s %9s %9s %16s\n' "run ($vertices vertices)" "wall s" "CPU s" "vertices/CPU s"
 for row in "geocvt convert -i .shp -o .shp|$ours" "ogr2ogr -s_srs ... -t_srs ...|$theirs"; do
   name=${row%|*} t=${row#*|}
-  printf '%-40s %10.3f %16.0f\n' "$name" "$t" "$(echo "$vertices / $t" | bc -l)"
+  wall=${t% *} cpu=${t#* }
+  printf '%-36s %9.3f %9.3f %16.0f\n' "$name" "$wall" "$cpu" "$(echo "$vertices / $cpu" | bc -l)"
 done
-printf 'geocvt / ogr2ogr throughput: %.2fx\n' "$(echo "$theirs / $ours" | bc -l)"
+printf 'geocvt / ogr2ogr throughput (CPU): %.2fx\n' "$(echo "${theirs#* } / ${ours#* }" | bc -l)"
