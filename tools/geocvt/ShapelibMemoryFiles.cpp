@@ -31,14 +31,9 @@ SAFile openFile(const char* filename, const char* access) {
   const std::uintptr_t address = std::strtoull(
       std::string(name.substr(kPrefix.size(), dot - kPrefix.size())).c_str(), nullptr, 10);
   auto* set = reinterpret_cast<ShapelibMemoryFiles*>(address);
-  const std::string extension(name.substr(dot + 1));
-  auto found = set->m_files.find(extension);
-  if (access[0] == 'w') {
-    found = set->m_files.insert_or_assign(extension, std::string()).first;
-  } else if (found == set->m_files.end()) {
-    return nullptr;  // shapelib then tries the other spelling of the extension
-  }
-  return reinterpret_cast<SAFile>(new Handle{&found->second, 0});
+  // A missing file makes shapelib try the other spelling of the extension.
+  std::string* data = set->file(std::string(name.substr(dot + 1)), access[0] == 'w');
+  return data == nullptr ? nullptr : reinterpret_cast<SAFile>(new Handle{data, 0});
 }
 
 SAOffset readFile(void* p, SAOffset size, SAOffset count, SAFile file) {
@@ -108,6 +103,12 @@ ShapelibMemoryFiles::ShapelibMemoryFiles() {
 std::string ShapelibMemoryFiles::name(const std::string& extension) const {
   return std::string(kPrefix) + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "." +
          extension;
+}
+
+std::string* ShapelibMemoryFiles::file(const std::string& extension, bool truncate) {
+  if (truncate) return &m_files.insert_or_assign(extension, std::string()).first->second;
+  const auto found = m_files.find(extension);
+  return found == m_files.end() ? nullptr : &found->second;
 }
 
 const std::string& ShapelibMemoryFiles::contents(const std::string& extension) const {

@@ -34,9 +34,12 @@ class ShapelibMemoryFiles {
   static const std::string& lastError();
   static void clearLastError();
 
-  std::map<std::string, std::string> m_files;  // by extension; reached by the hooks
+  // The contents kept under the extension, for the hooks: emptied (and created)
+  // when truncate is true, else null when there is none.
+  std::string* file(const std::string& extension, bool truncate);
 
  private:
+  std::map<std::string, std::string> m_files;  // by extension
   SAHooks m_hooks{};
 };
 
