@@ -207,6 +207,67 @@ TEST(ShapefileConvert, FailingShapeBecomesNullShapeInItsPlace) {
   EXPECT_EQ(ogrinfo(dir.file("out.shp"), dir).errors, "");
 }
 
+TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
+  // Two parts of two vertices each (one vertex for points), at 117 E 40 N and
+  // 116 E 39 N; heights 10 and 20 m, measures 1 to 4. Reference for the UTM
+  // coordinates: PROJ 9.1 cct -d 4 +proj=utm +zone=50 +ellps=WGS84. Geodetic to
+  // UTM on one ellipsoid keeps the heights. (The two-vertex rings are no valid
+  // polygons for GDAL; the examples are the ones checked with ogrinfo.)
+  struct Row {
+    int type;
+    bool z, parts;
+  };
+  const Row rows[] = {{SHPT_POINTM, false, false},     {SHPT_POINTZ, true, false},
+                      {SHPT_MULTIPOINT, false, false}, {SHPT_MULTIPOINTM, false, false},
+                      {SHPT_MULTIPOINTZ, true, false}, {SHPT_ARCM, false, true},
+                      {SHPT_ARCZ, true, true},         {SHPT_POLYGONM, false, true},
+                      {SHPT_POLYGONZ, true, true},     {SHPT_MULTIPATCH, true, true}};
+  const double lon[] = {117, 116, 117, 116}, lat[] = {40, 39, 40, 39};
+  const double z[] = {10, 20, 10, 20}, m[] = {1, 2, 3, 4};
+  const double east[] = {500000.0, 413407.3220}, north[] = {4427757.2187, 4317252.1646};
+  const int starts[] = {0, 2}, partTypes[] = {SHPP_TRISTRIP, SHPP_RING};
+  for (const Row& row : rows) {
+    const std::string label = "type " + std::to_string(row.type);
+    TempDir dir;
+    const int vertices = row.type == SHPT_POINTM || row.type == SHPT_POINTZ ? 1 : 4;
+    SHPHandle shp = SHPCreate(dir.file("in.shp").c_str(), row.type);
+    SHPObject* o = SHPCreateObject(row.type, -1, row.parts ? 2 : 0, starts, partTypes, vertices,
+                                   lon, lat, z, m);
+    SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(shp);
+    DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
+    DBFAddField(dbf, "n", FTInteger, 4, 0);
+    DBFWriteIntegerAttribute(dbf, 0, 0, 7);
+    DBFClose(dbf);
+    const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i",
+                              dir.file("in.shp"), "-o", dir.file("out.shp")});
+    ASSERT_EQ(r.exitCode, 0) << label << ": " << r.err;
+    SHPHandle out = SHPOpen(dir.file("out.shp").c_str(), "rb");
+    ASSERT_NE(out, nullptr) << label;
+    SHPObject* c = SHPReadObject(out, 0);
+    ASSERT_NE(c, nullptr) << label;
+    EXPECT_EQ(c->nSHPType, row.type) << label;
+    ASSERT_EQ(c->nVertices, vertices) << label;
+    ASSERT_EQ(c->nParts, row.parts ? 2 : 0) << label;
+    for (int p = 0; p < c->nParts; ++p) {
+      EXPECT_EQ(c->panPartStart[p], starts[p]) << label << " part " << p;
+      if (row.type == SHPT_MULTIPATCH)
+        EXPECT_EQ(c->panPartType[p], partTypes[p]) << label << " part " << p;
+    }
+    for (int i = 0; i < vertices; ++i) {
+      EXPECT_NEAR(c->padfX[i], east[i % 2], 1e-4) << label << " vertex " << i;
+      EXPECT_NEAR(c->padfY[i], north[i % 2], 1e-4) << label << " vertex " << i;
+      if (row.z) EXPECT_NEAR(c->padfZ[i], z[i], 1e-6) << label << " vertex " << i;
+      // shapelib 1.5 keeps no measures of multipatches, even in its own files.
+      if (row.type != SHPT_MULTIPOINT && row.type != SHPT_POINTZ && row.type != SHPT_MULTIPATCH)
+        EXPECT_EQ(c->padfM[i], m[i]) << label << " vertex " << i;
+    }
+    SHPDestroyObject(c);
+    SHPClose(out);
+  }
+}
+
 TEST(ShapefileConvert, PrjOnlyForStandardDestinations) {
   struct Row {
     std::string to;
