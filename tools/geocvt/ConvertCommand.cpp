@@ -7,9 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "ParameterFiles.h"
+#include "ConvertChain.h"
 #include "PointLine.h"
 #include "Progress.h"
+#include "ShapefileCommand.h"
+#include "ShapefileInput.h"
 
 namespace geocvt {
 namespace {
@@ -42,11 +44,14 @@ LineRead readLine(FILE* in, std::string* line, std::int64_t* bytes) {
 }  // namespace
 
 int runConvert(const ConvertOptions& options) {
-  CQaGeoCvt source, destination;
   std::string error;
-  if (!loadCoordinateSystem(options.from, &source, &error) ||
-      !loadCoordinateSystem(options.to, &destination, &error))
-    return fail(error);
+  if (isShapefilePath(options.input) || isShapefilePath(options.output)) {
+    if (!isShapefilePath(options.input) || !isShapefilePath(options.output))
+      return fail("a shapefile converts into a shapefile: give both -i IN.shp and -o OUT.shp");
+    return runShapefileConvert(options);
+  }
+  ConvertChain chain;
+  if (!buildConvertChain(options, &chain, &error)) return fail(error);
 
   std::unique_ptr<FILE, int (*)(FILE*)> input(nullptr, &std::fclose);
   FILE* in = stdin;
@@ -57,23 +62,7 @@ int runConvert(const ConvertOptions& options) {
   }
   OutputFile out(options.output);
   if (!out.open(&error)) return fail(error);
-
-  CQaPar7Cvt par7;
-  if (!options.par7.empty() && !loadPar7(options.par7, &par7, &error)) return fail(error);
-  const qageocvt::DatumDirection direction = options.par7Inverse ? qageocvt::DatumDirection::inverse
-                                             : options.firstOrder
-                                                 ? qageocvt::DatumDirection::firstOrderForward
-                                                 : qageocvt::DatumDirection::exactForward;
-  CQaAltCvt grid;
-  if (!options.geoid.empty() && !loadHeightGrid(options.geoid, &grid, &error)) return fail(error);
-  const qageocvt::HeightStep step = options.height == "local" ? qageocvt::HeightStep::toLocal
-                                                              : qageocvt::HeightStep::toEllipsoidal;
-  const qageocvt::Transformer transformer(source, destination,
-                                          options.par7.empty() ? nullptr : &par7, direction,
-                                          options.geoid.empty() ? nullptr : &grid, step);
-  if (!options.geoid.empty() && !transformer.hasHeightStep())
-    return fail("--geoid needs a destination with heights (not geocentric)");
-  const ConvertStats stats = convertPoints(transformer, in, out, stderr);
+  const ConvertStats stats = convertPoints(*chain.transformer, in, out, stderr);
   if (stats.readError != 0)
     return fail("reading " +
                 (options.input.empty() ? std::string("standard input") : options.input) +
@@ -217,7 +206,12 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
       "Convert points from one coordinate system to another.\n"
       "Input lines are \"ID x y z\" or \"x y z\" (blanks, tabs or commas between fields, '#' "
       "starts a comment); output lines are \"ID x y z\" with metres to 0.1 mm and degrees to "
-      "1e-10.");
+      "1e-10.\n"
+      "Shapefiles: -i IN.shp -o OUT.shp converts every vertex (parts, ring order and M "
+      "values kept) and copies the .dbf (and .cpg) unchanged; Z becomes the converted height, "
+      "while shape types without Z are taken at height 0 and keep no height. A shape with a "
+      "vertex that fails is written as a null shape and reported by its record number (from "
+      "1). A .prj is written for WGS84 longitude/latitude and WGS84 UTM zones only.");
   cmd->add_option("--from", options->from, "Coordinate-system file (.gcd) of the input points")
       ->required();
   cmd->add_option("--to", options->to, "Coordinate-system file (.gcd) of the output points")

@@ -8,6 +8,7 @@
 #include <qageocvt/Transformer.h>
 #include <CLI/CLI.hpp>
 
+#include "ConvertChain.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
 
@@ -27,19 +28,6 @@ inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 // readError then holds.
 ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
                            FILE* errors);
-
-// The command's options as given on the command line (empty: not given).
-struct ConvertOptions {
-  std::string from;
-  std::string to;
-  std::string input;   // empty: standard input
-  std::string output;  // empty: standard output
-  std::string par7;
-  bool par7Inverse = false;
-  bool firstOrder = false;
-  std::string geoid;
-  std::string height;  // "local" or "ellipsoidal", with geoid
-};
 
 // Runs the command: loads the files, converts every point and replaces the
 // output when complete. Returns the exit status.

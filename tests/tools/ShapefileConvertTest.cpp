@@ -1,0 +1,372 @@
+// geocvt convert on shapefiles, checked against GDAL's ogr2ogr reprojecting the
+// same files with the equivalent PROJ definitions, and on damaged input.
+#include <gtest/gtest.h>
+#include <shapefil.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RunTool.h"
+#include "support/RunCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using qageocvt::test::readFile;
+using qageocvt::test::runCommand;
+using qageocvt::test::runGeocvt;
+using qageocvt::test::TempDir;
+using qageocvt::test::writeFile;
+namespace fs = std::filesystem;
+
+const std::string kExamples = QAGEOCVT_EXAMPLES;
+const std::string kShapes = kExamples + "/shapefiles/beijing54-gk20-";
+const std::string kGaussKruger = kExamples + "/beijing54-gk20.gcd";
+const std::string kUtm = kExamples + "/wgs84-utm50n.gcd";
+const std::string kGeodetic = kExamples + "/wgs84-geodetic.gcd";
+const std::string kPar7 = kExamples + "/beijing54-to-wgs84.par7.gcd";
+
+// examples/beijing54-gk20.gcd and wgs84-utm50n.gcd as PROJ strings, for the
+// layers' systems.
+const std::string kProjGaussKruger =
+    "+proj=tmerc +lat_0=0 +lon_0=117 +k=1 +x_0=500000 +y_0=0 +ellps=krass +units=m +no_defs";
+const std::string kProjUtm = "+proj=utm +zone=50 +datum=WGS84 +units=m +no_defs";
+// The chain itself as PROJ pipelines, so that heights take part as in geocvt
+// (PROJ keeps the height of a 2D system unchanged otherwise): Gauss-Kruger on
+// Krassovsky to geocentric, [datum step], geocentric to UTM on WGS84.
+const std::string kPipelineStart =
+    "+proj=pipeline +step +inv +proj=tmerc +lat_0=0 +lon_0=117 +k=1 +x_0=500000 +y_0=0 "
+    "+ellps=krass +step +proj=cart +ellps=krass ";
+const std::string kPipelineEnd =
+    "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 "
+    "+ellps=WGS84";
+// examples/beijing54-to-wgs84.par7.gcd maps WGS84 onto Beijing54 in the
+// coordinate-frame convention, so the pipeline runs it inverted (rotations in
+// arc-seconds, scale in ppm). Checked on BJ01 first: cct gives 476934.03962
+// 4395603.51640 286.91461, geocvt 476934.0396 4395603.5165 286.9137 (PROJ's
+// inverse takes the transposed rotation, geocvt the exact reverse).
+const std::string kPar7Step =
+    "+step +inv +proj=helmert +x=-15.79619659390301 +y=154.3970684716478 "
+    "+z=82.30098346015438 +rx=-1.196255861348149 +ry=0.8870341680861661 "
+    "+rz=-2.000815670172341 +s=-2.799578358136934 +convention=coordinate_frame ";
+
+const char* const kMembers[] = {"shp", "shx", "dbf", "cpg"};
+
+void copyExample(const std::string& name, const std::string& to) {
+  for (const char* e : kMembers)
+    fs::copy_file(kShapes + name + "." + e, to + "." + e, fs::copy_options::overwrite_existing);
+}
+
+struct Shape {
+  int type = 0;
+  std::vector<int> partStarts;
+  std::vector<double> x, y, z, m;
+};
+
+std::vector<Shape> readShapes(const std::string& path) {
+  std::vector<Shape> shapes;
+  SHPHandle shp = SHPOpen(path.c_str(), "rb");
+  if (shp == nullptr) return shapes;
+  int count = 0;
+  SHPGetInfo(shp, &count, nullptr, nullptr, nullptr);
+  for (int i = 0; i < count; ++i) {
+    SHPObject* o = SHPReadObject(shp, i);
+    Shape s;
+    s.type = o->nSHPType;
+    s.partStarts.assign(o->panPartStart, o->panPartStart + o->nParts);
+    s.x.assign(o->padfX, o->padfX + o->nVertices);
+    s.y.assign(o->padfY, o->padfY + o->nVertices);
+    s.z.assign(o->padfZ, o->padfZ + o->nVertices);
+    s.m.assign(o->padfM, o->padfM + o->nVertices);
+    shapes.push_back(std::move(s));
+    SHPDestroyObject(o);
+  }
+  SHPClose(shp);
+  return shapes;
+}
+
+// The attribute listing of ogrinfo from the first feature on (the opening lines
+// name the file), and what ogrinfo wrote on standard error.
+struct OgrInfo {
+  std::string features;
+  std::string errors;
+};
+
+OgrInfo ogrinfo(const std::string& path, const TempDir& dir) {
+  const std::string err = dir.file("ogrinfo.err");
+  const auto run = runCommand("ogrinfo -ro -al -geom=NO '" + path + "' 2>'" + err + "'");
+  OgrInfo info;
+  const std::size_t first = run.output.find("OGRFeature(");
+  info.features = first == std::string::npos ? std::string() : run.output.substr(first);
+  info.errors = readFile(err);
+  return info;
+}
+
+// Compares every vertex of ours with ogr2ogr's within 1 mm (Z too for 3D types).
+void expectSameShapes(const std::string& ours, const std::string& theirs, const std::string& row) {
+  const auto a = readShapes(ours);
+  const auto b = readShapes(theirs);
+  ASSERT_EQ(a.size(), b.size()) << row;
+  ASSERT_FALSE(a.empty()) << row;
+  double worst = 0;
+  for (std::size_t s = 0; s < a.size(); ++s) {
+    ASSERT_EQ(a[s].type, b[s].type) << row << " record " << s + 1;
+    ASSERT_EQ(a[s].partStarts, b[s].partStarts) << row << " record " << s + 1;
+    ASSERT_EQ(a[s].x.size(), b[s].x.size()) << row << " record " << s + 1;
+    for (std::size_t i = 0; i < a[s].x.size(); ++i) {
+      const double dz = a[s].type == SHPT_POINTZ ? a[s].z[i] - b[s].z[i] : 0;
+      const double d = std::hypot(a[s].x[i] - b[s].x[i], a[s].y[i] - b[s].y[i], dz);
+      worst = std::max(worst, d);
+      EXPECT_LT(d, 0.001) << row << " record " << s + 1 << " vertex " << i << ": geocvt "
+                          << a[s].x[i] << " " << a[s].y[i] << " " << a[s].z[i] << ", ogr2ogr "
+                          << b[s].x[i] << " " << b[s].y[i] << " " << b[s].z[i];
+    }
+  }
+  ::testing::Test::RecordProperty(row + "_worst_mm", std::to_string(worst * 1000));
+}
+
+struct Comparison {
+  const char* name;
+  bool par7;
+};
+
+TEST(ShapefileConvert, AgreesWithOgr2ogrOnEveryExample) {
+  // Reference: GDAL 3.6 ogr2ogr with PROJ 9.1 on the same files.
+  const Comparison rows[] = {{"marks", false}, {"road", false}, {"parcel", false},
+                             {"marks", true},  {"road", true},  {"parcel", true}};
+  for (const Comparison& row : rows) {
+    const std::string label = std::string(row.name) + (row.par7 ? " with par7" : "");
+    TempDir dir;
+    // The same file name in three folders gives the layers the same name.
+    for (const char* folder : {"input", "ours", "theirs"}) fs::create_directory(dir.file(folder));
+    const std::string input = dir.file("input/layer");
+    copyExample(row.name, input);
+    const std::string ours = dir.file("ours/layer.shp"), theirs = dir.file("theirs/layer.shp");
+    std::vector<std::string> args = {"convert", "--from",       kGaussKruger, "--to", kUtm,
+                                     "-i",      input + ".shp", "-o",         ours};
+    if (row.par7) args.insert(args.end(), {"--par7", kPar7});
+    const auto r = runGeocvt(args);
+    ASSERT_EQ(r.exitCode, 0) << label << ": " << r.err;
+    EXPECT_EQ(r.err, "") << label;
+    const std::string transform = "-s_srs '" + kProjGaussKruger + "' -t_srs '" + kProjUtm +
+                                  "' -ct '" + kPipelineStart + (row.par7 ? kPar7Step : "") +
+                                  kPipelineEnd + "'";
+    const auto ogr = runCommand("ogr2ogr -f 'ESRI Shapefile' " + transform + " '" + theirs + "' '" +
+                                input + ".shp' 2>&1");
+    ASSERT_EQ(ogr.status, 0) << label << ": " << ogr.output;
+    expectSameShapes(ours, theirs, label);
+    const OgrInfo mine = ogrinfo(ours, dir), reference = ogrinfo(input + ".shp", dir);
+    EXPECT_EQ(mine.errors, "") << label;
+    EXPECT_FALSE(mine.features.empty()) << label;
+    EXPECT_EQ(mine.features, reference.features) << label;
+    EXPECT_EQ(readFile(dir.file("ours/layer.dbf")), readFile(input + ".dbf")) << label;
+    EXPECT_EQ(readFile(dir.file("ours/layer.cpg")), readFile(input + ".cpg")) << label;
+  }
+}
+
+// A point shapefile in WGS84 longitude/latitude with one attribute per point.
+void writePoints(const std::string& base, const std::vector<std::array<double, 2>>& points) {
+  SHPHandle shp = SHPCreate((base + ".shp").c_str(), SHPT_POINT);
+  DBFHandle dbf = DBFCreate((base + ".dbf").c_str());
+  DBFAddField(dbf, "name", FTString, 10, 0);
+  int i = 0;
+  for (const auto& p : points) {
+    SHPObject* o = SHPCreateSimpleObject(SHPT_POINT, 1, &p[0], &p[1], nullptr);
+    SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    DBFWriteStringAttribute(dbf, i, 0, ("P" + std::to_string(i + 1)).c_str());
+    ++i;
+  }
+  SHPClose(shp);
+  DBFClose(dbf);
+}
+
+TEST(ShapefileConvert, FailingShapeBecomesNullShapeInItsPlace) {
+  TempDir dir;
+  writePoints(dir.file("in"), {{117.0, 40.0}, {117.0, 95.0}, {116.0, 39.0}});
+  const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i", dir.file("in.shp"),
+                            "-o", dir.file("out.shp")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("record 2: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 of 3 shapes failed"), std::string::npos) << r.err;
+  const auto shapes = readShapes(dir.file("out.shp"));
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].type, SHPT_POINT);
+  EXPECT_EQ(shapes[1].type, SHPT_NULL);
+  EXPECT_EQ(shapes[2].type, SHPT_POINT);
+  // Reference: PROJ 9.1 cct -d 4 +proj=utm +zone=50 +ellps=WGS84 on 117 E 40 N
+  // and 116 E 39 N.
+  EXPECT_NEAR(shapes[0].x[0], 500000.0, 1e-4);
+  EXPECT_NEAR(shapes[0].y[0], 4427757.2187, 1e-4);
+  EXPECT_NEAR(shapes[2].x[0], 413407.3220, 1e-4);
+  EXPECT_NEAR(shapes[2].y[0], 4317252.1646, 1e-4);
+  EXPECT_EQ(readFile(dir.file("out.dbf")), readFile(dir.file("in.dbf")));
+  EXPECT_EQ(ogrinfo(dir.file("out.shp"), dir).errors, "");
+}
+
+TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
+  // Two parts of two vertices each (one vertex for points), at 117 E 40 N and
+  // 116 E 39 N; heights 10 and 20 m, measures 1 to 4. Reference for the UTM
+  // coordinates: PROJ 9.1 cct -d 4 +proj=utm +zone=50 +ellps=WGS84. Geodetic to
+  // UTM on one ellipsoid keeps the heights. (The two-vertex rings are no valid
+  // polygons for GDAL; the examples are the ones checked with ogrinfo.)
+  struct Row {
+    int type;
+    bool z, parts;
+  };
+  const Row rows[] = {{SHPT_POINTM, false, false},     {SHPT_POINTZ, true, false},
+                      {SHPT_MULTIPOINT, false, false}, {SHPT_MULTIPOINTM, false, false},
+                      {SHPT_MULTIPOINTZ, true, false}, {SHPT_ARCM, false, true},
+                      {SHPT_ARCZ, true, true},         {SHPT_POLYGONM, false, true},
+                      {SHPT_POLYGONZ, true, true},     {SHPT_MULTIPATCH, true, true}};
+  const double lon[] = {117, 116, 117, 116}, lat[] = {40, 39, 40, 39};
+  const double z[] = {10, 20, 10, 20}, m[] = {1, 2, 3, 4};
+  const double east[] = {500000.0, 413407.3220}, north[] = {4427757.2187, 4317252.1646};
+  const int starts[] = {0, 2}, partTypes[] = {SHPP_TRISTRIP, SHPP_RING};
+  for (const Row& row : rows) {
+    const std::string label = "type " + std::to_string(row.type);
+    TempDir dir;
+    const int vertices = row.type == SHPT_POINTM || row.type == SHPT_POINTZ ? 1 : 4;
+    SHPHandle shp = SHPCreate(dir.file("in.shp").c_str(), row.type);
+    SHPObject* o = SHPCreateObject(row.type, -1, row.parts ? 2 : 0, starts, partTypes, vertices,
+                                   lon, lat, z, m);
+    SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(shp);
+    DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
+    DBFAddField(dbf, "n", FTInteger, 4, 0);
+    DBFWriteIntegerAttribute(dbf, 0, 0, 7);
+    DBFClose(dbf);
+    const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i",
+                              dir.file("in.shp"), "-o", dir.file("out.shp")});
+    ASSERT_EQ(r.exitCode, 0) << label << ": " << r.err;
+    SHPHandle out = SHPOpen(dir.file("out.shp").c_str(), "rb");
+    ASSERT_NE(out, nullptr) << label;
+    SHPObject* c = SHPReadObject(out, 0);
+    ASSERT_NE(c, nullptr) << label;
+    EXPECT_EQ(c->nSHPType, row.type) << label;
+    ASSERT_EQ(c->nVertices, vertices) << label;
+    ASSERT_EQ(c->nParts, row.parts ? 2 : 0) << label;
+    for (int p = 0; p < c->nParts; ++p) {
+      EXPECT_EQ(c->panPartStart[p], starts[p]) << label << " part " << p;
+      if (row.type == SHPT_MULTIPATCH)
+        EXPECT_EQ(c->panPartType[p], partTypes[p]) << label << " part " << p;
+    }
+    for (int i = 0; i < vertices; ++i) {
+      EXPECT_NEAR(c->padfX[i], east[i % 2], 1e-4) << label << " vertex " << i;
+      EXPECT_NEAR(c->padfY[i], north[i % 2], 1e-4) << label << " vertex " << i;
+      if (row.z) EXPECT_NEAR(c->padfZ[i], z[i], 1e-6) << label << " vertex " << i;
+      // shapelib 1.5 keeps no measures of multipatches, even in its own files.
+      if (row.type != SHPT_MULTIPOINT && row.type != SHPT_POINTZ && row.type != SHPT_MULTIPATCH)
+        EXPECT_EQ(c->padfM[i], m[i]) << label << " vertex " << i;
+    }
+    SHPDestroyObject(c);
+    SHPClose(out);
+  }
+}
+
+TEST(ShapefileConvert, PrjOnlyForStandardDestinations) {
+  struct Row {
+    std::string to;
+    const char* epsg;  // empty: no .prj
+  };
+  // Reference: the EPSG codes that GDAL's ogrinfo identifies for the .prj.
+  const Row rows[] = {{kUtm, "32650"}, {kGeodetic, "4326"}, {kGaussKruger, ""}};
+  TempDir dir;
+  writePoints(dir.file("in"), {{117.0, 40.0}});
+  writeFile(dir.file("out.prj"), "stale");
+  for (const Row& row : rows) {
+    const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", row.to, "-i",
+                              dir.file("in.shp"), "-o", dir.file("out.shp")});
+    ASSERT_EQ(r.exitCode, 0) << row.to << ": " << r.err;
+    if (*row.epsg == '\0') {
+      EXPECT_FALSE(fs::exists(dir.file("out.prj"))) << row.to;
+      continue;
+    }
+    const auto info = runCommand("ogrinfo -ro -so -al '" + dir.file("out.shp") + "'");
+    EXPECT_NE(info.output.find(std::string("ID[\"EPSG\",") + row.epsg + "]]"), std::string::npos)
+        << row.to << ":\n"
+        << info.output;
+  }
+}
+
+TEST(ShapefileConvert, RefusesMixedFormats) {
+  TempDir dir;
+  writePoints(dir.file("in"), {{117.0, 40.0}});
+  writeFile(dir.file("in.txt"), "117 40 0\n");
+  const std::vector<std::vector<std::string>> rows = {
+      {"-i", dir.file("in.shp"), "-o", dir.file("out.txt")},
+      {"-i", dir.file("in.txt"), "-o", dir.file("out.shp")},
+      {"-i", dir.file("in.shp")}};
+  for (const auto& io : rows) {
+    std::vector<std::string> args = {"convert", "--from", kGeodetic, "--to", kUtm};
+    args.insert(args.end(), io.begin(), io.end());
+    const auto r = runGeocvt(args);
+    EXPECT_EQ(r.exitCode, 2) << io[1];
+    EXPECT_NE(r.err.find("shapefile"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("out.txt")));
+  EXPECT_FALSE(fs::exists(dir.file("out.shp")));
+}
+
+// Damages one byte range of a copy of the road example.
+struct Damage {
+  const char* what;
+  const char* member;   // the file damaged
+  std::size_t offset;   // where the new bytes go (or the new size when bytes is empty)
+  std::string bytes;    // written over the file; empty: the file is cut at offset
+  const char* message;  // a part of the expected message
+};
+
+std::string bigEndian(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+std::string littleEndian(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+TEST(ShapefileConvert, DamagedInputExitsTwoAndKeepsTheOldOutput) {
+  // Offsets from the shapefile layout: the file length (16-bit words, big-endian)
+  // at 24, records from 100 (8-byte header, then type, box, parts, points); the
+  // .shx holds 8-byte entries from 100; the .dbf's record count at 4.
+  const Damage rows[] = {
+      {"truncated .shp", "shp", 300, "", "truncated"},
+      {"truncated .shx", "shx", 110, "", "truncated"},
+      {".shx counts beyond the file", "shx", 24, bigEndian(1000), "truncated"},
+      {".shx entry beyond the .shp", "shx", 108, bigEndian(100000), "outside the .shp"},
+      {".dbf with another record count", "dbf", 4, littleEndian(3), "records"},
+      {"huge part count", "shp", 100 + 8 + 36, littleEndian(0x7fffffff), "do not fit"},
+      {"negative point count", "shp", 100 + 8 + 40, littleEndian(0x80000000), "negative"},
+      {"not a shapefile", "shp", 0, "GIF89a", "not a shapefile"},
+  };
+  for (const Damage& row : rows) {
+    TempDir dir;
+    const std::string input = dir.file("in");
+    copyExample("road", input);
+    const std::string damaged = input + "." + row.member;
+    std::string bytes = readFile(damaged);
+    if (row.bytes.empty())
+      bytes.resize(row.offset);
+    else
+      bytes.replace(row.offset, row.bytes.size(), row.bytes);
+    writeFile(damaged, bytes);
+    writeFile(dir.file("out.shp"), "old");
+    const auto r = runGeocvt({"convert", "--from", kGaussKruger, "--to", kUtm, "-i", input + ".shp",
+                              "-o", dir.file("out.shp")});
+    EXPECT_EQ(r.exitCode, 2) << row.what << ": " << r.err;
+    EXPECT_NE(r.err.find(row.message), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(readFile(dir.file("out.shp")), "old") << row.what;
+    EXPECT_FALSE(fs::exists(dir.file("out.shx"))) << row.what;
+    EXPECT_FALSE(fs::exists(dir.file("out.dbf"))) << row.what;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      EXPECT_NE(entry.path().filename().string().rfind(".qa", 0), 0u)
+          << row.what << ": temporary " << entry.path();
+  }
+}
+
+}  // namespace

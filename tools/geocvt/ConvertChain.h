@@ -1,0 +1,35 @@
+// The options of geocvt convert that decide the conversion, and the one place
+// where they become a transformer: point files and shapefiles share it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/Transformer.h>
+
+namespace geocvt {
+
+// The command's options as given on the command line (empty: not given).
+struct ConvertOptions {
+  std::string from;
+  std::string to;
+  std::string input;   // empty: standard input
+  std::string output;  // empty: standard output
+  std::string par7;
+  bool par7Inverse = false;
+  bool firstOrder = false;
+  std::string geoid;
+  std::string height;  // "local" or "ellipsoidal", with geoid
+};
+
+struct ConvertChain {
+  CQaGeoCvt destination;  // the output's system, as loaded
+  std::optional<qageocvt::Transformer> transformer;
+};
+
+// Loads the files the options name and builds the transformer; false with the
+// reason in *error when a file is refused or the options do not fit together.
+bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::string* error);
+
+}  // namespace geocvt

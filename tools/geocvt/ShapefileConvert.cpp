@@ -1,0 +1,127 @@
+#include "ShapefileConvert.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "Progress.h"
+
+namespace geocvt {
+namespace {
+
+// Shapes are gathered until their vertices fill a block, which is converted in
+// one call.
+constexpr std::size_t kBlockVertices = 4096;
+
+struct ShapeDeleter {
+  void operator()(SHPObject* shape) const { SHPDestroyObject(shape); }
+};
+using ShapePtr = std::unique_ptr<SHPObject, ShapeDeleter>;
+
+class ShapeBlock {
+ public:
+  ShapeBlock(const qageocvt::Transformer& transformer, SHPHandle output, FILE* errors,
+             ShapefileStats* stats)
+      : m_transformer(transformer), m_output(output), m_errors(errors), m_stats(stats) {}
+
+  bool full() const { return m_x.size() >= kBlockVertices; }
+
+  void add(ShapePtr shape, int record) {
+    const bool z = shapeTypeHasZ(shape->nSHPType);
+    for (int i = 0; i < shape->nVertices; ++i) {
+      m_x.push_back(shape->padfX[i]);
+      m_y.push_back(shape->padfY[i]);
+      m_z.push_back(z ? shape->padfZ[i] : 0.0);
+    }
+    m_shapes.push_back(std::move(shape));
+    m_records.push_back(record);
+  }
+
+  // Converts the gathered vertices and writes the shapes; false when the output
+  // takes a shape no more.
+  bool flush() {
+    m_status.resize(m_x.size());
+    m_transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
+                            std::span<qageocvt::PointStatus>(m_status));
+    std::size_t first = 0;
+    bool written = true;
+    for (std::size_t s = 0; s < m_shapes.size() && written; ++s) {
+      SHPObject* shape = m_shapes[s].get();
+      const std::size_t end = first + static_cast<std::size_t>(shape->nVertices);
+      qageocvt::PointStatus failure = qageocvt::PointStatus::converted;
+      for (std::size_t i = first; i < end && failure == qageocvt::PointStatus::converted; ++i)
+        failure = m_status[i];
+      if (failure == qageocvt::PointStatus::converted) {
+        const bool z = shapeTypeHasZ(shape->nSHPType);
+        for (std::size_t i = first; i < end; ++i) {
+          shape->padfX[i - first] = m_x[i];
+          shape->padfY[i - first] = m_y[i];
+          if (z) shape->padfZ[i - first] = m_z[i];
+        }
+        SHPComputeExtents(shape);
+        shape->nShapeId = -1;  // appended
+        written = SHPWriteObject(m_output, -1, shape) >= 0;
+        ++m_stats->converted;
+      } else {
+        std::fprintf(m_errors, "geocvt: record %d: %s; written as a null shape\n", m_records[s] + 1,
+                     qageocvt::describe(failure));
+        const ShapePtr null(SHPCreateObject(SHPT_NULL, -1, 0, nullptr, nullptr, 0, nullptr, nullptr,
+                                            nullptr, nullptr));
+        written = SHPWriteObject(m_output, -1, null.get()) >= 0;
+        ++m_stats->failed;
+      }
+      first = end;
+    }
+    m_shapes.clear();
+    m_records.clear();
+    m_x.clear();
+    m_y.clear();
+    m_z.clear();
+    return written;
+  }
+
+ private:
+  const qageocvt::Transformer& m_transformer;
+  SHPHandle m_output;
+  FILE* m_errors;
+  ShapefileStats* m_stats;
+  std::vector<ShapePtr> m_shapes;
+  std::vector<int> m_records;
+  std::vector<double> m_x, m_y, m_z;
+  std::vector<qageocvt::PointStatus> m_status;
+};
+
+}  // namespace
+
+bool convertShapes(const qageocvt::Transformer& transformer, ShapefileInput& input,
+                   ShapelibMemoryFiles& output, FILE* errors, ShapefileStats* stats,
+                   std::string* error) {
+  const std::unique_ptr<SHPInfo, void (*)(SHPHandle)> shp(
+      SHPCreateLL(output.name("shp").c_str(), input.shapeType(), output.hooks()), &SHPClose);
+  if (!shp) {
+    *error = "cannot create the output shapefile";
+    return false;
+  }
+  Progress progress(input.shpFile());
+  ShapeBlock block(transformer, shp.get(), errors, stats);
+  const std::string full = "the output shapefile cannot take more shapes (over 2 GiB)";
+  for (int record = 0; record < input.records(); ++record) {
+    ShapePtr shape(input.read(record, error));
+    if (!shape) return false;
+    block.add(std::move(shape), record);
+    if (block.full()) {
+      if (!block.flush()) {
+        *error = full;
+        return false;
+      }
+      progress.update(input.recordOffset(record));
+    }
+  }
+  if (!block.flush()) {
+    *error = full;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace geocvt
