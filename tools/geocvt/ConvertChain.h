@@ -7,20 +7,30 @@
 
 #include <qageocvt/QaGeoCvt.h>
 #include <qageocvt/Transformer.h>
+#include <CLI/CLI.hpp>
 
 namespace geocvt {
 
-// The command's options as given on the command line (empty: not given).
-struct ConvertOptions {
+// The options that decide the conversion, shared by geocvt convert and geocvt
+// proj (empty: not given).
+struct ChainOptions {
   std::string from;
   std::string to;
-  std::string input;   // empty: standard input
-  std::string output;  // empty: standard output
   std::string par7;
   bool par7Inverse = false;
   bool firstOrder = false;
   std::string geoid;
   std::string height;  // "local" or "ellipsoidal", with geoid
+};
+
+// Adds --from, --to, --par7, --par7-inverse, --first-order, --geoid and --height
+// to a subcommand; returns the --geoid option, for options that need it.
+CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
+
+// geocvt convert's options.
+struct ConvertOptions : ChainOptions {
+  std::string input;   // empty: standard input
+  std::string output;  // empty: standard output
 };
 
 struct ConvertChain {

@@ -212,35 +212,10 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
       "while shape types without Z are taken at height 0 and keep no height. A shape with a "
       "vertex that fails is written as a null shape and reported by its record number (from "
       "1). A .prj is written for WGS84 longitude/latitude and WGS84 UTM zones only.");
-  cmd->add_option("--from", options->from, "Coordinate-system file (.gcd) of the input points")
-      ->required();
-  cmd->add_option("--to", options->to, "Coordinate-system file (.gcd) of the output points")
-      ->required();
+  addChainOptions(cmd, options.get());
   cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
   cmd->add_option("-o,--output", options->output,
                   "File to write (default: standard output); replaced only when complete");
-  auto* par7 = cmd->add_option(
-      "--par7", options->par7,
-      "Seven-parameter file ([Param7Inf]) applied between the two geocentric systems in the "
-      "direction that geocvt par7 solve finds them: its --src is --from, its --dst is --to");
-  cmd->add_flag("--par7-inverse", options->par7Inverse,
-                "Apply the seven parameters the other way (from the solve's --dst to its --src)")
-      ->needs(par7);
-  cmd->add_flag("--first-order", options->firstOrder,
-                "Apply the seven parameters from --from to --to with the library's first-order "
-                "reverse (Cvt_WCXYZ2LCXYZ) instead of the exact inverse of the forward formula")
-      ->needs(par7);
-  CLI::Option* geoid =
-      cmd->add_option("--geoid", options->geoid,
-                      "Height-correction grid (GeoID file, .grd/.bin) for the output heights");
-  CLI::Option* height =
-      cmd->add_option("--height", options->height,
-                      "With --geoid: 'local' turns the output's ellipsoidal heights into local "
-                      "heights (minus the correction), 'ellipsoidal' takes them as local heights "
-                      "and adds it. A point outside the grid fails with \"no correction\".")
-          ->check(CLI::IsMember({"local", "ellipsoidal"}));
-  geoid->needs(height);
-  height->needs(geoid);
   cmd->callback([options, exitCode] { *exitCode = runConvert(*options); });
 }
 

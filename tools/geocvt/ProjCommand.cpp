@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ConvertChain.h"
 #include "ExitCode.h"
 #include "ParameterFiles.h"
 #include "ProjPipeline.h"
@@ -11,14 +12,7 @@
 namespace geocvt {
 namespace {
 
-struct ProjOptions {
-  std::string from;
-  std::string to;
-  std::string par7;
-  bool par7Inverse = false;
-  bool firstOrder = false;
-  std::string geoid;
-  std::string height;
+struct ProjOptions : ChainOptions {
   std::string gtx;
 };
 
@@ -70,32 +64,11 @@ void addProjCommand(CLI::App& app, int* exitCode) {
       "proj",
       "Print the PROJ pipeline (for cct, cs2cs, pyproj, QGIS, GDAL) that performs the same "
       "conversion as geocvt convert with the same options.");
-  cmd->add_option("--from", options->from, "Coordinate-system file (.gcd) of the input points")
-      ->required();
-  cmd->add_option("--to", options->to, "Coordinate-system file (.gcd) of the output points")
-      ->required();
-  auto* par7 = cmd->add_option("--par7", options->par7,
-                               "Seven-parameter file ([Param7Inf]), applied as geocvt convert "
-                               "applies it");
-  cmd->add_flag("--par7-inverse", options->par7Inverse,
-                "Apply the seven parameters the other way (from the solve's --dst to its --src)")
-      ->needs(par7);
-  cmd->add_flag("--first-order", options->firstOrder,
-                "Apply the seven parameters with the library's first-order reverse")
-      ->needs(par7);
-  CLI::Option* geoid = cmd->add_option(
-      "--geoid", options->geoid, "Height-correction grid (GeoID file, .grd/.bin) for the heights");
-  CLI::Option* height =
-      cmd->add_option("--height", options->height,
-                      "With --geoid: 'local' subtracts the correction from the output's "
-                      "ellipsoidal heights, 'ellipsoidal' adds it to local heights")
-          ->check(CLI::IsMember({"local", "ellipsoidal"}));
+  CLI::Option* geoid = addChainOptions(cmd, options.get());
   CLI::Option* gtx = cmd->add_option(
       "--gtx", options->gtx,
       "The GTX file that the pipeline's vgridshift reads (default: the --geoid path with the "
       "extension .gtx); write it with geocvt grid export");
-  geoid->needs(height);
-  height->needs(geoid);
   gtx->needs(geoid);
   cmd->callback([options, exitCode] { *exitCode = runProj(*options); });
 }
