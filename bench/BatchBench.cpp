@@ -11,7 +11,10 @@
 #include <qageocvt/QaPar7Cvt.h>
 #include <qageocvt/Transformer.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <hwy/aligned_allocator.h>
@@ -20,7 +23,9 @@
 #include "ComparisonReporter.h"
 #include "VectorFloor.h"
 #include "geocvt/EngineAccess.h"
+#include "height/GtxFile.h"
 #include "transform/BatchKernels.h"
+#include "transform/GridKernel.h"
 
 namespace {
 
@@ -234,6 +239,74 @@ void runFloor(benchmark::State& state, int sincosCalls, int atan2Calls) {
   finish(state, kPoints, qageocvt::bench::allocationCount());
 }
 
+// A height grid of 0.05 degree over 110..124 E, 18..52 N (281 x 681 nodes,
+// 0.8 MB of floats), with a smooth surface of values, and the points of the
+// other steps (117 +- 2.5 E, 35 +- 2.5 N) inside it.
+struct GridSetup {
+  std::vector<float> values;
+  qageocvt::GridView view;
+  std::string gtxPath;
+  GridSetup() {
+    constexpr int kColumns = 281, kRows = 681;
+    values.resize(static_cast<std::size_t>(kColumns) * kRows);
+    for (int j = 0; j < kRows; ++j)
+      for (int i = 0; i < kColumns; ++i)
+        values[static_cast<std::size_t>(j) * kColumns + i] =
+            static_cast<float>(-20 + 0.01 * i + 0.02 * j + 0.3 * ((i * 7 + j * 3) % 11));
+    view = {110, 18, 0.05, 0.05, kColumns, kRows, values};
+    gtxPath = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+              "/qageocvt-batch-bench.gtx";
+    qageocvt::writeGtxFile(gtxPath, view);
+  }
+  ~GridSetup() { std::remove(gtxPath.c_str()); }
+};
+
+const GridSetup& gridSetup() {
+  static const GridSetup setup;
+  return setup;
+}
+
+void runGridKernel(benchmark::State& state) {
+  const GridSetup& g = gridSetup();
+  const Arrays input = geodeticPoints(kPoints, 117, 35, 2.5);
+  std::vector<double> correction(kPoints);
+  std::vector<std::uint8_t> verdict(kPoints);
+  const std::size_t before = qageocvt::bench::allocationCount();
+  for (auto _ : state) {
+    batch::gridCorrection(g.view, kPoints, input.x.get(), input.y.get(), correction.data(),
+                          verdict.data());
+    benchmark::DoNotOptimize(correction[kPoints - 1]);
+    benchmark::ClobberMemory();
+  }
+  finish(state, kPoints, before);
+  state.SetLabel(batch::kernelTarget());
+}
+
+void runProjGrid(benchmark::State& state) {
+  const std::string definition = "+proj=vgridshift +multiplier=1 +grids=" + gridSetup().gtxPath;
+  PJ_CONTEXT* ctx = proj_context_create();
+  PJ* pj = proj_create(ctx, definition.c_str());
+  if (pj == nullptr) {
+    state.SkipWithError("PROJ rejected the grid");
+    proj_context_destroy(ctx);
+    return;
+  }
+  const Arrays input = geodeticPoints(kPoints, 117, 35, 2.5);
+  Arrays work(kPoints);
+  const std::size_t before = qageocvt::bench::allocationCount();
+  for (auto _ : state) {
+    work.copyFrom(input);
+    proj_trans_generic(pj, PJ_FWD, work.x.get(), sizeof(double), kPoints, work.y.get(),
+                       sizeof(double), kPoints, work.z.get(), sizeof(double), kPoints, nullptr, 0,
+                       0);
+    benchmark::DoNotOptimize(work.z[kPoints - 1]);
+    benchmark::ClobberMemory();
+  }
+  finish(state, kPoints, before);
+  proj_destroy(pj);
+  proj_context_destroy(ctx);
+}
+
 // Beijing54 Gauss-Kruger 117E -> exact seven parameters -> WGS84 UTM 50.
 Arrays chainInput(std::size_t count) {
   Arrays a = geodeticPoints(count, 117, 35, 2.5);
@@ -326,6 +399,9 @@ BENCHMARK_CAPTURE(runFloor, geocentric_inv/floor, 0, 2);
 BENCHMARK_CAPTURE(runKernel, par7/ours, Step::par7);
 BENCHMARK_CAPTURE(runProjStep, par7/proj, Step::par7);
 BENCHMARK_CAPTURE(runFloor, par7/floor, 0, 0);
+BENCHMARK(runGridKernel)->Name("runGridKernel/grid_lookup/ours");
+BENCHMARK(runProjGrid)->Name("runProjGrid/grid_lookup/proj");
+BENCHMARK_CAPTURE(runFloor, grid_lookup/floor, 0, 0);
 BENCHMARK_CAPTURE(runChain, chain_gk_par7_utm/ours, kPoints, 1u);
 BENCHMARK(runProjChain)->Name("runProjChain/chain_gk_par7_utm/proj");
 BENCHMARK_CAPTURE(runFloor, chain_gk_par7_utm/floor, 6, 2);

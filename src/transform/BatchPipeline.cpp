@@ -7,9 +7,9 @@
 // caller's untouched input, by convertPoint.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "geocvt/GeoConstants.h"
+#include "transform/GridKernel.h"
 #include "transform/TransformerSteps.h"
 
 namespace qageocvt {
@@ -31,6 +31,7 @@ struct Transformer::Steps::Block {
   alignas(64) double z[batch::kBlockSize];
   alignas(64) double longitude[batch::kBlockSize];  // radians, for the height step
   alignas(64) double latitude[batch::kBlockSize];
+  alignas(64) double correction[batch::kBlockSize];  // the height grid's
   std::uint8_t status[batch::kBlockSize];
   std::uint8_t verdict[batch::kBlockSize];
 
@@ -134,17 +135,15 @@ void Transformer::Steps::runBlock(Block& b, std::size_t n) const {
   }
 
   if (grid) {
-    // The grid's own bilinear lookup, once per point: CQaAltCvt::Cvt_Geo2Alt and
-    // Cvt_Alt2Geo add the same float, negated for the first.
+    // The grid's own bilinear lookup: CQaAltCvt::Cvt_Geo2Alt and Cvt_Alt2Geo add
+    // the same float, negated for the first.
+    batch::gridCorrection(gridView, n, b.longitude, b.latitude, b.correction, b.verdict);
     for (std::size_t i = 0; i < n; ++i) {
       if (b.status[i] != 0) continue;
-      const std::optional<float> correction =
-          interpolateCorrection(gridView, b.longitude[i], b.latitude[i]);
-      if (!correction)
+      if (b.verdict[i] == batch::kRejected)
         b.status[i] = static_cast<std::uint8_t>(PointStatus::noHeightCorrection);
       else
-        b.z[i] +=
-            static_cast<double>(heightStep == HeightStep::toLocal ? -*correction : *correction);
+        b.z[i] += heightStep == HeightStep::toLocal ? -b.correction[i] : b.correction[i];
     }
   }
   b.markNotFinite(n);

@@ -257,26 +257,44 @@ TEST(BatchAgreement, NonFiniteInputsComeBackAsFailedPoints) {
   }
 }
 
-TEST(BatchAgreement, HeightGridStepBothWays) {
+TEST(BatchAgreement, HeightGridStepBothWaysOnEveryTarget) {
   std::vector<float> values;
   for (int j = 0; j < 5; ++j)
     for (int i = 0; i < 5; ++i)
       values.push_back(static_cast<float>(10 + (115 + i) / 100.0 + (38 + j) / 1000.0));
-  values[3 * 5 + 2] = 9999;  // a node without value
+  // Nodes without a value: the no-value mark, NaN and -inf.
+  values[3 * 5 + 2] = 9999;
+  values[1 * 5 + 0] = std::numeric_limits<float>::quiet_NaN();
+  values[0 * 5 + 4] = -std::numeric_limits<float>::infinity();
   CQaAltCvt grid;
   grid.Set_Cvt_Par(115, 38, 1, 1, 5, 5, values.data());
+  // A grid of one column has no cell: every point is refused.
+  CQaAltCvt column;
+  column.Set_Cvt_Par(115, 38, 1, 1, 1, 5, values.data());
   const CQaGeoCvt geodetic = make(0, 0, 0, 0, 0, 0, 0, 0, 0);
   const CQaGeoCvt utm = make(0, 3, 0, 0, 0, 117 * kDeg, 500000, 0, 0.9996);
   Points in;
   for (double lon = 113.9; lon < 120.5; lon += 0.37)
     for (double lat = 36.9; lat < 43.5; lat += 0.41) in.add(lon, lat, 100);
-  for (HeightStep step : {HeightStep::toLocal, HeightStep::toEllipsoidal}) {
-    const std::string label = step == HeightStep::toLocal ? "toLocal" : "toEllipsoidal";
-    EXPECT_GT(expectAgreement(
-                  Transformer(geodetic, utm, nullptr, DatumDirection::exactForward, &grid, step),
-                  in, "grid " + label),
-              0u);
+  for (double lon : {114.0, 115.0, 117.0, 119.0})  // on the nodes and the last column
+    for (double lat : {37.0, 38.0, 40.0, 42.0}) in.add(lon, lat, 100);
+  for (std::int64_t target : availableTargets()) {
+    hwy::SetSupportedTargetsForTest(target);
+    const std::string name = hwy::TargetName(target);
+    for (HeightStep step : {HeightStep::toLocal, HeightStep::toEllipsoidal}) {
+      const std::string label =
+          name + (step == HeightStep::toLocal ? " toLocal" : " toEllipsoidal");
+      EXPECT_GT(expectAgreement(
+                    Transformer(geodetic, utm, nullptr, DatumDirection::exactForward, &grid, step),
+                    in, "grid " + label),
+                0u);
+      EXPECT_EQ(expectAgreement(Transformer(geodetic, utm, nullptr, DatumDirection::exactForward,
+                                            &column, step),
+                                in, "one-column grid " + label),
+                0u);
+    }
   }
+  hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(BatchAgreement, StridedRecordsAndBlockEdges) {
