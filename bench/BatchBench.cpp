@@ -321,7 +321,12 @@ Arrays chainInput(std::size_t count) {
   return a;
 }
 
-void runChain(benchmark::State& state, std::size_t count, unsigned threads) {
+// The chain on count points. Beside PROJ the copy of the input into the work
+// arrays is timed on both sides; the thread rows time the conversion alone, as
+// the copy runs on one thread and would hide how the conversion scales.
+enum class InputCopy { timed, untimed };
+
+void runChain(benchmark::State& state, std::size_t count, unsigned threads, InputCopy copy) {
   const CQaGeoCvt gk = system(1, 2, 117, 1), utm = system(0, 3, 117, 0.9996);
   CQaPar7Cvt par7;
   par7.Set_Cvt_Par(kPar7[0], kPar7[1], kPar7[2], kPar7[3], kPar7[4], kPar7[5], kPar7[6]);
@@ -331,7 +336,9 @@ void runChain(benchmark::State& state, std::size_t count, unsigned threads) {
   Arrays work(count);
   const std::size_t before = qageocvt::bench::allocationCount();
   for (auto _ : state) {
+    if (copy == InputCopy::untimed) state.PauseTiming();
     work.copyFrom(input);
+    if (copy == InputCopy::untimed) state.ResumeTiming();
     benchmark::DoNotOptimize(t.transform(count, work.x.get(), sizeof(double), work.y.get(),
                                          sizeof(double), work.z.get(), sizeof(double), nullptr, 0,
                                          threads));
@@ -402,11 +409,11 @@ BENCHMARK_CAPTURE(runFloor, par7/floor, 0, 0);
 BENCHMARK(runGridKernel)->Name("runGridKernel/grid_lookup/ours");
 BENCHMARK(runProjGrid)->Name("runProjGrid/grid_lookup/proj");
 BENCHMARK_CAPTURE(runFloor, grid_lookup/floor, 0, 0);
-BENCHMARK_CAPTURE(runChain, chain_gk_par7_utm/ours, kPoints, 1u);
+BENCHMARK_CAPTURE(runChain, chain_gk_par7_utm/ours, kPoints, 1u, InputCopy::timed);
 BENCHMARK(runProjChain)->Name("runProjChain/chain_gk_par7_utm/proj");
 BENCHMARK_CAPTURE(runFloor, chain_gk_par7_utm/floor, 6, 2);
-BENCHMARK_CAPTURE(runChain, chain_1_thread/ours, kThreadPoints, 1u)->UseRealTime();
-BENCHMARK_CAPTURE(runChain, chain_2_threads/ours, kThreadPoints, 2u)->UseRealTime();
+BENCHMARK_CAPTURE(runChain, chain_1_thread/ours, kThreadPoints, 1u, InputCopy::untimed)->UseRealTime();
+BENCHMARK_CAPTURE(runChain, chain_2_threads/ours, kThreadPoints, 2u, InputCopy::untimed)->UseRealTime();
 // clang-format on
 
 int main(int argc, char** argv) {
