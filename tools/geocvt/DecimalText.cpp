@@ -1,9 +1,13 @@
 #include "DecimalText.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace geocvt {
 namespace {
@@ -12,31 +16,63 @@ namespace {
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t kIntegerPowers[] = {1,
-                                            10,
-                                            100,
-                                            1000,
-                                            10000,
-                                            100000,
-                                            1000000,
-                                            10000000,
-                                            100000000,
-                                            1000000000,
-                                            10000000000,
-                                            100000000000,
-                                            1000000000000,
-                                            10000000000000,
-                                            100000000000000,
-                                            1000000000000000,
-                                            10000000000000000,
-                                            100000000000000000};
-static_assert(std::size(kIntegerPowers) == kMaxDecimals + 1);
+constexpr auto kIntegerPowers = [] {
+  std::array<std::uint64_t, kMaxDecimals + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
 constexpr int kMaxDigits = 19;  // fewer than 20 digits fit 64 bits
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// Eight bytes, read little-endian, that are all ASCII digits.
+bool eightDigits(std::uint64_t chunk) {
+  return ((chunk & 0xF0F0F0F0F0F0F0F0) |
+          (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+}
+
+// The value of eight digits read little-endian, combined in pairs, fours and
+// eights by multiplications (Lemire, "fast_float", parse_eight_digits_unrolled).
+std::uint64_t eightDigitsValue(std::uint64_t chunk) {
+  constexpr std::uint64_t kMask = 0x000000FF000000FF;
+  constexpr std::uint64_t kMul1 = 100 + (std::uint64_t{1000000} << 32);
+  constexpr std::uint64_t kMul2 = 1 + (std::uint64_t{10000} << 32);
+  chunk -= 0x3030303030303030;
+  chunk = chunk * 10 + (chunk >> 8);
+  return (((chunk & kMask) * kMul1) + (((chunk >> 16) & kMask) * kMul2)) >> 32;
+}
+
+// Takes the run of digits at *p into *digits and *count; false once there are
+// more than kMaxDigits.
+inline bool readDigitRun(const char** p, const char* end, std::uint64_t* digits, int* count) {
+  const char* at = *p;
+  std::uint64_t value = *digits;
+  int taken = *count;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t chunk;
+    while (end - at >= 8 && (std::memcpy(&chunk, at, 8), eightDigits(chunk))) {
+      if (taken + 8 > kMaxDigits) return false;
+      value = value * 100000000 + eightDigitsValue(chunk);
+      at += 8;
+      taken += 8;
+    }
+  }
+  for (; at != end && isDigit(*at); ++at, ++taken) {
+    if (taken == kMaxDigits) return false;
+    value = value * 10 + static_cast<unsigned>(*at - '0');
+  }
+  *p = at;
+  *digits = value;
+  *count = taken;
+  return true;
 }
 
 // "[-]digits[.digits]" whose digits, read as an integer, stay within 2^53 and
@@ -50,18 +86,11 @@ bool readShortDecimal(const char* p, const char* end, double* value) {
   std::uint64_t digits = 0;
   int count = 0;
   const char* integerStart = p;
-  for (; p != end && isDigit(*p); ++p, ++count) {
-    if (count == kMaxDigits) return false;
-    digits = digits * 10 + static_cast<unsigned>(*p - '0');
-  }
-  if (p == integerStart) return false;
+  if (!readDigitRun(&p, end, &digits, &count) || p == integerStart) return false;
   int decimals = 0;
   if (p != end && *p == '.') {
     const char* fractionStart = ++p;
-    for (; p != end && isDigit(*p); ++p, ++count) {
-      if (count == kMaxDigits) return false;
-      digits = digits * 10 + static_cast<unsigned>(*p - '0');
-    }
+    if (!readDigitRun(&p, end, &digits, &count)) return false;
     decimals = static_cast<int>(p - fractionStart);
     if (decimals == 0) return false;
   }
@@ -73,14 +102,51 @@ bool readShortDecimal(const char* p, const char* end, double* value) {
   return true;
 }
 
-// Writes the decimal digits of value, exactly width of them (zeros in front).
-char* writeDigits(char* out, std::uint64_t value, int width) {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// "00" to "99": the digits are written two at a time.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
-  return out + width;
+  return pairs;
+}();
+
+// Writes the last width decimal digits of value (zeros in front).
+char* writeDigits(char* out, std::uint64_t value, int width) {
+  char* const end = out + width;
+  char* digit = end;
+  for (; width >= 2; width -= 2, value /= 100) {
+    digit -= 2;
+    std::memcpy(digit, &kDigitPairs[2 * (value % 100)], 2);
+  }
+  if (width == 1) *--digit = static_cast<char>('0' + value % 10);
+  return end;
 }
+
+// Writes n / 10^Decimals, the point and the Decimals digits of n % 10^Decimals,
+// for n below 2^52; Decimals is a constant, so that the divisions become
+// multiplications.
+template <int Decimals>
+char* writeScaled(char* out, std::uint64_t n) {
+  constexpr std::uint64_t unit = kIntegerPowers[Decimals];
+  const std::uint64_t integer = n / unit;
+  int width = 1;  // integer < 2^52 < 10^16 has at most 16 digits
+  while (integer >= kIntegerPowers[width]) ++width;
+  out = writeDigits(out, integer, width);
+  if constexpr (Decimals == 0) {
+    return out;
+  } else {
+    *out++ = '.';
+    return writeDigits(out, n - integer * unit, Decimals);
+  }
+}
+
+template <int... Decimals>
+constexpr auto scaledWriters(std::integer_sequence<int, Decimals...>) {
+  return std::array{&writeScaled<Decimals>...};
+}
+constexpr auto kScaledWriters = scaledWriters(std::make_integer_sequence<int, kMaxDecimals + 1>{});
 
 }  // namespace
 
@@ -105,12 +171,7 @@ char* writeFixed(char* out, double value, int decimals) {
     const double nearest = (scaled + 0x1p52) - 0x1p52;  // to nearest, ties to even
     if (std::fabs(scaled - nearest) < 0.5 - scaled * 0x1p-51) {
       if (std::signbit(value)) *out++ = '-';
-      const auto n = static_cast<std::uint64_t>(nearest);
-      const std::uint64_t unit = kIntegerPowers[decimals];
-      out = std::to_chars(out, out + kMaxFixedChars, n / unit).ptr;
-      if (decimals == 0) return out;
-      *out++ = '.';
-      return writeDigits(out, n % unit, decimals);
+      return kScaledWriters[decimals](out, static_cast<std::uint64_t>(nearest));
     }
   }
   const auto [end, ec] =

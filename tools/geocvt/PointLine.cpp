@@ -1,5 +1,7 @@
 #include "PointLine.h"
 
+#include <array>
+
 #include "DecimalText.h"
 
 namespace geocvt {
@@ -7,8 +9,19 @@ namespace {
 
 constexpr int kMaxFields = 4;
 
-bool isSeparator(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n';
+// What a byte is to the field splitter.
+enum class ByteClass : unsigned char { field, separator, comment };
+
+constexpr auto kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  for (const unsigned char separator : {' ', '\t', ',', '\r', '\n'})
+    classes[separator] = ByteClass::separator;
+  classes['#'] = ByteClass::comment;
+  return classes;
+}();
+
+ByteClass classOf(char c) {
+  return kByteClasses[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -21,10 +34,10 @@ ParsedLine parsePointLine(std::string_view line) {
   const char* p = line.data();
   const char* end = p + line.size();
   for (;;) {
-    while (p != end && isSeparator(*p)) ++p;
-    if (p == end || *p == '#') break;
+    while (p != end && classOf(*p) == ByteClass::separator) ++p;
+    if (p == end || classOf(*p) == ByteClass::comment) break;
     const char* fieldStart = p;
-    while (p != end && !isSeparator(*p) && *p != '#') ++p;
+    while (p != end && classOf(*p) == ByteClass::field) ++p;
     if (count == kMaxFields) {
       result.kind = ParsedLine::Kind::error;
       result.error = "too many fields (expected \"ID x y z\" or \"x y z\")";
