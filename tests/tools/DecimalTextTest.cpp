@@ -130,7 +130,15 @@ TEST(DecimalText, RandomFieldsReadAsFromCharsReadsThem) {
   int disagreements = 0;
   for (int i = 0; i < 300000 && disagreements < 10; ++i) {
     std::string text;
-    if (form(random) == 0) {
+    const int shape = form(random);
+    if (shape == 3) {
+      // Digits among the bytes next to them in the character set and high bytes.
+      static constexpr char kBytes[] = "0123456789./:-+eE\x00\xff\x80 ";
+      std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 2);
+      const int length = digitCount(random);
+      for (int b = 0; b < length; ++b)
+        text += kBytes[b < length / 2 ? pick(random) % 10 : pick(random)];
+    } else if (shape == 0) {
       // A value as printf writes it, with 0 to 17 decimals.
       const double value = std::pow(10.0, magnitude(random)) * (i % 2 ? -1 : 1);
       char buffer[64];

@@ -33,10 +33,14 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Eight bytes, read little-endian, that are all ASCII digits.
-bool eightDigits(std::uint64_t chunk) {
-  return ((chunk & 0xF0F0F0F0F0F0F0F0) |
-          (((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) == 0x3333333333333333;
+// How many of eight bytes, read little-endian, are ASCII digits before the
+// first other byte. A byte's top bit marks it as no digit: above '9' (adding
+// 0x46 reaches 0x80), below '0' (subtracting 0x30 wraps) or above 0x7F. Carries
+// and borrows only run towards later bytes, so the first marked byte is exact.
+int leadingDigits(std::uint64_t chunk) {
+  const std::uint64_t marks =
+      ((chunk + 0x4646464646464646) | (chunk - 0x3030303030303030) | chunk) & 0x8080808080808080;
+  return marks == 0 ? 8 : std::countr_zero(marks) / 8;
 }
 
 // The value of eight digits read little-endian, combined in pairs, fours and
@@ -51,18 +55,24 @@ std::uint64_t eightDigitsValue(std::uint64_t chunk) {
 }
 
 // Takes the run of digits at *p into *digits and *count; false once there are
-// more than kMaxDigits.
+// more than kMaxDigits. Where eight bytes remain they are taken as one chunk:
+// its n leading digits move to its end behind 8 - n zeros and are read at once.
 inline bool readDigitRun(const char** p, const char* end, std::uint64_t* digits, int* count) {
   const char* at = *p;
   std::uint64_t value = *digits;
   int taken = *count;
   if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t chunk;
-    while (end - at >= 8 && (std::memcpy(&chunk, at, 8), eightDigits(chunk))) {
-      if (taken + 8 > kMaxDigits) return false;
-      value = value * 100000000 + eightDigitsValue(chunk);
-      at += 8;
-      taken += 8;
+    while (end - at >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, at, 8);
+      const int n = leadingDigits(chunk);
+      if (n == 0) break;
+      taken += n;
+      if (taken > kMaxDigits) return false;
+      if (n < 8) chunk = (chunk << (8 * (8 - n))) | (0x3030303030303030 >> (8 * n));
+      value = value * kIntegerPowers[n] + eightDigitsValue(chunk);
+      at += n;
+      if (n < 8) break;
     }
   }
   for (; at != end && isDigit(*at); ++at, ++taken) {
@@ -75,31 +85,30 @@ inline bool readDigitRun(const char** p, const char* end, std::uint64_t* digits,
   return true;
 }
 
-// "[-]digits[.digits]" whose digits, read as an integer, stay within 2^53 and
-// whose decimals are at most 22: the integer and the power of ten are exact
+// "[-]digits[.digits]" at p whose digits, read as an integer, stay within 2^53
+// and whose decimals are at most 22: the integer and the power of ten are exact
 // doubles, so their one correctly rounded quotient is the correctly rounded value
 // of the text (Clinger 1990, "How to read floating point numbers accurately").
-// false for any other text, which the full reader then takes.
-bool readShortDecimal(const char* p, const char* end, double* value) {
+// Returns the end of that text, or nullptr where the shortcut does not apply.
+const char* readShortDecimal(const char* p, const char* end, double* value) {
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
   std::uint64_t digits = 0;
   int count = 0;
   const char* integerStart = p;
-  if (!readDigitRun(&p, end, &digits, &count) || p == integerStart) return false;
+  if (!readDigitRun(&p, end, &digits, &count) || p == integerStart) return nullptr;
   int decimals = 0;
   if (p != end && *p == '.') {
     const char* fractionStart = ++p;
-    if (!readDigitRun(&p, end, &digits, &count)) return false;
+    if (!readDigitRun(&p, end, &digits, &count)) return nullptr;
     decimals = static_cast<int>(p - fractionStart);
-    if (decimals == 0) return false;
+    if (decimals == 0) return nullptr;
   }
-  if (p != end || digits > kMaxExactInteger ||
-      decimals >= static_cast<int>(std::size(kExactPowers)))
-    return false;
+  if (digits > kMaxExactInteger || decimals >= static_cast<int>(std::size(kExactPowers)))
+    return nullptr;
   const double magnitude = static_cast<double>(digits) / kExactPowers[decimals];
   *value = negative ? -magnitude : magnitude;
-  return true;
+  return p;
 }
 
 // "00" to "99": the digits are written two at a time.
@@ -150,11 +159,19 @@ constexpr auto kScaledWriters = scaledWriters(std::make_integer_sequence<int, kM
 
 }  // namespace
 
-bool parseDecimal(std::string_view text, double* value) {
+std::size_t readExactDecimal(std::string_view text, double* value) {
   const char* first = text.data();
-  const char* last = text.data() + text.size();
+  const char* last = first + text.size();
   if (first != last && *first == '+') ++first;
-  if (readShortDecimal(first, last, value)) return true;
+  const char* end = readShortDecimal(first, last, value);
+  return end ? static_cast<std::size_t>(end - text.data()) : 0;
+}
+
+bool parseDecimal(std::string_view text, double* value) {
+  if (!text.empty() && readExactDecimal(text, value) == text.size()) return true;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
   const auto [end, ec] = std::from_chars(first, last, *value);
   return ec == std::errc() && end == last && std::isfinite(*value);
 }

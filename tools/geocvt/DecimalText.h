@@ -16,6 +16,14 @@ namespace geocvt {
 // not exactly one number or the number is not finite.
 bool parseDecimal(std::string_view text, double* value);
 
+// Reads "[+][-]digits[.digits]" from the start of text where a short exact
+// calculation gives its correctly rounded value (at most 19 digits, an integer
+// within 2^53, at most 22 decimals): returns how many characters it took, 0 when
+// there is no such number. Where the count is text's whole size, parseDecimal
+// gives the same value; a count that leaves text after the number says nothing
+// about it, which parseDecimal on the whole text then decides.
+std::size_t readExactDecimal(std::string_view text, double* value);
+
 // The most a fixed-notation value takes with up to kMaxDecimals decimals: sign,
 // 309 integer digits of the largest double, the point and the decimals.
 inline constexpr int kMaxDecimals = 17;

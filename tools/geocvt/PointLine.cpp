@@ -28,7 +28,12 @@ ByteClass classOf(char c) {
 
 ParsedLine parsePointLine(std::string_view line) {
   ParsedLine result;
-  std::string_view fields[kMaxFields];
+  struct Field {
+    std::string_view text;
+    bool read = false;  // value holds the field's number
+    double value = 0;
+  };
+  Field fields[kMaxFields];
   int count = 0;
   // A '#' ends the line's content wherever it stands, inside a field too.
   const char* p = line.data();
@@ -36,14 +41,21 @@ ParsedLine parsePointLine(std::string_view line) {
   for (;;) {
     while (p != end && classOf(*p) == ByteClass::separator) ++p;
     if (p == end || classOf(*p) == ByteClass::comment) break;
-    const char* fieldStart = p;
-    while (p != end && classOf(*p) == ByteClass::field) ++p;
     if (count == kMaxFields) {
       result.kind = ParsedLine::Kind::error;
       result.error = "too many fields (expected \"ID x y z\" or \"x y z\")";
       return result;
     }
-    fields[count++] = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
+    // Most fields are plain decimals, read as the field is found; any other
+    // field is found first and read afterwards, if it is a coordinate.
+    Field& field = fields[count++];
+    const char* fieldStart = p;
+    const std::size_t taken =
+        readExactDecimal(std::string_view(p, static_cast<std::size_t>(end - p)), &field.value);
+    p += taken;
+    field.read = taken > 0 && (p == end || classOf(*p) != ByteClass::field);
+    while (p != end && classOf(*p) == ByteClass::field) ++p;
+    field.text = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
   }
   if (count == 0) return result;
   if (count < 3) {
@@ -52,12 +64,15 @@ ParsedLine parsePointLine(std::string_view line) {
     return result;
   }
   const int first = count - 3;
-  if (first == 1) result.point.id = fields[0];
+  if (first == 1) result.point.id = fields[0].text;
   double* targets[3] = {&result.point.x, &result.point.y, &result.point.z};
   for (int i = 0; i < 3; ++i) {
-    if (!parseDecimal(fields[first + i], targets[i])) {
+    const Field& field = fields[first + i];
+    if (field.read) {
+      *targets[i] = field.value;
+    } else if (!parseDecimal(field.text, targets[i])) {
       result.kind = ParsedLine::Kind::error;
-      result.error = "not a number: \"" + std::string(fields[first + i]) + "\"";
+      result.error = "not a number: \"" + std::string(field.text) + "\"";
       return result;
     }
   }
