@@ -72,7 +72,12 @@ inline bool readDigitRun(const char** p, const char* end, std::uint64_t* digits,
       if (n < 8) chunk = (chunk << (8 * (8 - n))) | (0x3030303030303030 >> (8 * n));
       value = value * kIntegerPowers[n] + eightDigitsValue(chunk);
       at += n;
-      if (n < 8) break;
+      if (n < 8) {  // the run ends inside this chunk
+        *p = at;
+        *digits = value;
+        *count = taken;
+        return true;
+      }
     }
   }
   for (; at != end && isDigit(*at); ++at, ++taken) {
