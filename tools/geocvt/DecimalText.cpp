@@ -1,5 +1,6 @@
 #include "DecimalText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -127,7 +128,8 @@ constexpr auto kDigitPairs = [] {
 }();
 
 // Writes the last width decimal digits of value (zeros in front).
-char* writeDigits(char* out, std::uint64_t value, int width) {
+template <class Unsigned>
+char* writeDigits(char* out, Unsigned value, int width) {
   char* const end = out + width;
   char* digit = end;
   for (; width >= 2; width -= 2, value /= 100) {
@@ -138,6 +140,15 @@ char* writeDigits(char* out, std::uint64_t value, int width) {
   return end;
 }
 
+// Writes the digits of value, in 32-bit arithmetic where it fits.
+char* writeInteger(char* out, std::uint64_t value) {
+  // floor(log10(value)) is t or t - 1 (Bit Twiddling Hacks, "IntegerLog10").
+  const int t = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;
+  const int width = std::max(1, t + (value >= kIntegerPowers[t] ? 1 : 0));
+  return value <= UINT32_MAX ? writeDigits(out, static_cast<std::uint32_t>(value), width)
+                             : writeDigits(out, value, width);
+}
+
 // Writes n / 10^Decimals, the point and the Decimals digits of n % 10^Decimals,
 // for n below 2^52; Decimals is a constant, so that the divisions become
 // multiplications.
@@ -145,14 +156,16 @@ template <int Decimals>
 char* writeScaled(char* out, std::uint64_t n) {
   constexpr std::uint64_t unit = kIntegerPowers[Decimals];
   const std::uint64_t integer = n / unit;
-  int width = 1;  // integer < 2^52 < 10^16 has at most 16 digits
-  while (integer >= kIntegerPowers[width]) ++width;
-  out = writeDigits(out, integer, width);
+  out = writeInteger(out, integer);
   if constexpr (Decimals == 0) {
     return out;
   } else {
     *out++ = '.';
-    return writeDigits(out, n - integer * unit, Decimals);
+    const std::uint64_t fraction = n - integer * unit;
+    if constexpr (unit <= UINT32_MAX)
+      return writeDigits(out, static_cast<std::uint32_t>(fraction), Decimals);
+    else
+      return writeDigits(out, fraction, Decimals);
   }
 }
 
