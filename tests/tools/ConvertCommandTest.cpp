@@ -7,14 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ConvertChain.h"
 #include "RunTool.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -216,6 +219,95 @@ TEST(ConvertCommand, FailedPointsAreReportedAndTheRestCarriesOn) {
   EXPECT_NE(r.err.find("3 of 5 points failed"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.substr(0, 2), "A ");
   EXPECT_NE(r.out.find("\nD "), std::string::npos);
+}
+
+// Two full blocks of points and one more (4096 * 2 + 1 lines), CRLF line ends,
+// the last line without one, with failures on both sides of the first block
+// boundary and just before the second: every line comes out once, in order, with
+// its own point, and the failures carry their line numbers.
+TEST(ConvertCommand, BlockBoundariesKeepEveryLineInItsPlace) {
+  constexpr int kLines = 4096 * 2 + 1;
+  const std::map<int, std::string> failures = {{4096, "not a number: \"x\""},
+                                               {4097, "too few fields"},
+                                               {8192, "the destination projection rejects"}};
+  geocvt::ConvertOptions options;
+  options.from = kGeodetic;
+  options.to = kUtm;
+  geocvt::ConvertChain chain;
+  std::string error;
+  ASSERT_TRUE(geocvt::buildConvertChain(options, &chain, &error)) << error;
+
+  struct Expected {
+    std::string id;
+    double x, y, z;
+  };
+  std::vector<Expected> expected;
+  std::string input;
+  for (int line = 1; line <= kLines; ++line) {
+    const double lon = 114 + line * 0.0007, lat = 20 + line * 0.003, h = line * 0.1;
+    char text[128];
+    const std::string id = "P" + std::to_string(line);
+    if (line == 4096)
+      std::snprintf(text, sizeof text, "%s %.10f x %.4f", id.c_str(), lon, h);
+    else if (line == 4097)
+      std::snprintf(text, sizeof text, "%s %.10f", id.c_str(), lon);
+    else if (line == 8192)
+      std::snprintf(text, sizeof text, "%s 130 %.10f %.4f", id.c_str(), lat, h);
+    else
+      std::snprintf(text, sizeof text, "%s %.10f %.10f %.4f", id.c_str(), lon, lat, h);
+    input += text;
+    if (line < kLines) input += "\r\n";
+    if (failures.count(line)) continue;
+    // The value geocvt reads, converted point by point.
+    Expected e{id, 0, 0, 0};
+    ASSERT_EQ(std::sscanf(text, "%*s %lf %lf %lf", &e.x, &e.y, &e.z), 3) << text;
+    ASSERT_EQ(chain.transformer->transform(&e.x, &e.y, &e.z), qageocvt::PointStatus::converted)
+        << text;
+    expected.push_back(e);
+  }
+
+  const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm}, input);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  std::size_t previous = 0;
+  for (const auto& [line, reason] : failures) {
+    const std::size_t at = r.err.find("line " + std::to_string(line) + ": " + reason);
+    EXPECT_NE(at, std::string::npos) << "line " << line << "\n" << r.err;
+    EXPECT_GE(at, previous) << "line " << line << " reported out of order\n" << r.err;
+    if (at != std::string::npos) previous = at;
+  }
+  EXPECT_NE(r.err.find("3 of 8193 points failed"), std::string::npos) << r.err;
+
+  // Each output line "ID x y z" with four decimals: within half the last
+  // decimal of the point's own conversion, plus the batch path's 1e-9 m.
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < r.out.size();) {
+    const std::size_t end = r.out.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "every output line ends with a newline";
+    lines.push_back(r.out.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), expected.size());
+  int wrong = 0;
+  for (std::size_t i = 0; i < lines.size() && wrong < 5; ++i) {
+    const Expected& e = expected[i];
+    char id[32];
+    double x = 0, y = 0, z = 0;
+    int decimalsEnd[3] = {0, 0, 0};
+    const bool parsed = std::sscanf(lines[i].c_str(), "%31s %lf%n %lf%n %lf%n", id, &x,
+                                    &decimalsEnd[0], &y, &decimalsEnd[1], &z, &decimalsEnd[2]) == 4;
+    const bool fourDecimals = parsed && lines[i][decimalsEnd[0] - 5] == '.' &&
+                              lines[i][decimalsEnd[1] - 5] == '.' &&
+                              lines[i][decimalsEnd[2] - 5] == '.' &&
+                              static_cast<std::size_t>(decimalsEnd[2]) == lines[i].size();
+    const double tolerance = 0.5e-4 + 1e-9;
+    const bool same = parsed && fourDecimals && e.id == id && std::fabs(x - e.x) <= tolerance &&
+                      std::fabs(y - e.y) <= tolerance && std::fabs(z - e.z) <= tolerance;
+    if (!same) ++wrong;
+    char reference[128];
+    std::snprintf(reference, sizeof reference, "%s %.4f %.4f %.4f", e.id.c_str(), e.x, e.y, e.z);
+    EXPECT_TRUE(same) << "output line " << i + 1 << ": \"" << lines[i] << "\" against \""
+                      << reference << "\"";
+  }
 }
 
 TEST(ConvertCommand, UsageAndFileErrors) {

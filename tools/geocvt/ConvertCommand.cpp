@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConvertChain.h"
+#include "LineReader.h"
 #include "PointLine.h"
 #include "Progress.h"
 #include "ShapefileCommand.h"
@@ -16,30 +17,7 @@
 namespace geocvt {
 namespace {
 
-constexpr std::size_t kFlushBytes = 1 << 16;
-
-enum class LineRead { line, tooLong, end, error };
-
-// One line without its '\n' into *line, at most kMaxInputLine bytes of it; the
-// rest of a longer line is read and dropped. *bytes grows by what was read.
-LineRead readLine(FILE* in, std::string* line, std::int64_t* bytes) {
-  line->clear();
-  errno = 0;
-  bool any = false, tooLong = false;
-  int ch = 0;
-  while ((ch = getc_unlocked(in)) != EOF) {
-    any = true;
-    ++*bytes;
-    if (ch == '\n') break;
-    if (line->size() < kMaxInputLine)
-      line->push_back(static_cast<char>(ch));
-    else
-      tooLong = true;
-  }
-  if (ch == EOF && std::ferror(in)) return LineRead::error;
-  if (!any) return LineRead::end;
-  return tooLong ? LineRead::tooLong : LineRead::line;
-}
+constexpr std::size_t kFlushBytes = 1 << 20;
 
 }  // namespace
 
@@ -148,10 +126,9 @@ ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, O
   Progress progress(in == stdin ? nullptr : in);
   std::string buffer;
   buffer.reserve(kFlushBytes + 256);
-  std::string line;
   PointBlock block;
+  LineReader reader(::fileno(in), kMaxInputLine);
   std::int64_t lineNumber = 0;
-  std::int64_t bytesRead = 0;
   bool writeFailed = false;
   // Converts what the block holds and writes the buffer once it is large.
   auto convertBlock = [&] {
@@ -159,18 +136,19 @@ ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, O
     if (buffer.size() >= kFlushBytes) {
       writeFailed |= !out.write(buffer);
       buffer.clear();
-      progress.update(bytesRead);
+      progress.update(reader.bytesRead());
     }
   };
+  std::string_view line;
   for (;;) {
-    const LineRead read = readLine(in, &line, &bytesRead);
-    if (read == LineRead::end) break;
-    if (read == LineRead::error) {
-      stats.readError = errno != 0 ? errno : EIO;
+    const LineReader::Result read = reader.next(&line);
+    if (read == LineReader::Result::end) break;
+    if (read == LineReader::Result::error) {
+      stats.readError = reader.error();
       break;
     }
     ++lineNumber;
-    if (read == LineRead::tooLong) {
+    if (read == LineReader::Result::tooLong) {
       convertBlock();  // the messages keep the order of the lines
       std::fprintf(errors, "geocvt: line %lld: longer than %zu bytes; skipped\n",
                    static_cast<long long>(lineNumber), kMaxInputLine);

@@ -23,7 +23,8 @@ struct ConvertStats {
 // The longest input line taken; a longer one is reported and skipped.
 inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 
-// Reads point lines from in, writes converted lines to out and reports every
+// Reads point lines from in (straight from its descriptor, so nothing may have
+// been read through in before), writes converted lines to out and reports every
 // line that fails on errors ("line N: reason"). Stops at a read error, which
 // readError then holds.
 ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,

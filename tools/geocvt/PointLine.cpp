@@ -1,45 +1,61 @@
 #include "PointLine.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <system_error>
+#include <array>
+
+#include "DecimalText.h"
 
 namespace geocvt {
 namespace {
 
-constexpr std::string_view kSeparators = " \t,\r\n";
 constexpr int kMaxFields = 4;
 
-bool parseNumber(std::string_view text, double* value) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, last, *value);
-  return ec == std::errc() && end == last && std::isfinite(*value);
+// What a byte is to the field splitter.
+enum class ByteClass : unsigned char { field, separator, comment };
+
+constexpr auto kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  for (const unsigned char separator : {' ', '\t', ',', '\r', '\n'})
+    classes[separator] = ByteClass::separator;
+  classes['#'] = ByteClass::comment;
+  return classes;
+}();
+
+ByteClass classOf(char c) {
+  return kByteClasses[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
 
 ParsedLine parsePointLine(std::string_view line) {
   ParsedLine result;
-  if (const size_t hash = line.find('#'); hash != std::string_view::npos)
-    line = line.substr(0, hash);
-
-  std::string_view fields[kMaxFields];
+  struct Field {
+    std::string_view text;
+    bool read = false;  // value holds the field's number
+    double value = 0;
+  };
+  Field fields[kMaxFields];
   int count = 0;
-  size_t pos = line.find_first_not_of(kSeparators);
-  while (pos != std::string_view::npos) {
-    const size_t end = line.find_first_of(kSeparators, pos);
-    const std::string_view field =
-        line.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+  // A '#' ends the line's content wherever it stands, inside a field too.
+  const char* p = line.data();
+  const char* end = p + line.size();
+  for (;;) {
+    while (p != end && classOf(*p) == ByteClass::separator) ++p;
+    if (p == end || classOf(*p) == ByteClass::comment) break;
     if (count == kMaxFields) {
       result.kind = ParsedLine::Kind::error;
       result.error = "too many fields (expected \"ID x y z\" or \"x y z\")";
       return result;
     }
-    fields[count++] = field;
-    pos = end == std::string_view::npos ? end : line.find_first_not_of(kSeparators, end);
+    // Most fields are plain decimals, read as the field is found; any other
+    // field is found first and read afterwards, if it is a coordinate.
+    Field& field = fields[count++];
+    const char* fieldStart = p;
+    const std::size_t taken =
+        readExactDecimal(std::string_view(p, static_cast<std::size_t>(end - p)), &field.value);
+    p += taken;
+    field.read = taken > 0 && (p == end || classOf(*p) != ByteClass::field);
+    while (p != end && classOf(*p) == ByteClass::field) ++p;
+    field.text = std::string_view(fieldStart, static_cast<std::size_t>(p - fieldStart));
   }
   if (count == 0) return result;
   if (count < 3) {
@@ -48,12 +64,15 @@ ParsedLine parsePointLine(std::string_view line) {
     return result;
   }
   const int first = count - 3;
-  if (first == 1) result.point.id = fields[0];
+  if (first == 1) result.point.id = fields[0].text;
   double* targets[3] = {&result.point.x, &result.point.y, &result.point.z};
   for (int i = 0; i < 3; ++i) {
-    if (!parseNumber(fields[first + i], targets[i])) {
+    const Field& field = fields[first + i];
+    if (field.read) {
+      *targets[i] = field.value;
+    } else if (!parseDecimal(field.text, targets[i])) {
       result.kind = ParsedLine::Kind::error;
-      result.error = "not a number: \"" + std::string(fields[first + i]) + "\"";
+      result.error = "not a number: \"" + std::string(field.text) + "\"";
       return result;
     }
   }
@@ -63,25 +82,19 @@ ParsedLine parsePointLine(std::string_view line) {
 
 void appendPoint(std::string& out, std::string_view id, double x, double y, double z,
                  bool xyInDegrees) {
-  // Room for the largest finite double in full: sign, 309 digits, the point and
-  // the decimals.
-  char buffer[std::numeric_limits<double>::max_exponent10 + 16 + 16];
-  auto put = [&](double value, int decimals) {
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    out.append(buffer, ec == std::errc() ? end : buffer);
-  };
+  char numbers[3 * (kMaxFixedChars + 1)];
+  const int planDecimals = xyInDegrees ? 10 : 4;
+  char* end = writeFixed(numbers, x, planDecimals);
+  *end++ = ' ';
+  end = writeFixed(end, y, planDecimals);
+  *end++ = ' ';
+  end = writeFixed(end, z, 4);
+  *end++ = '\n';
   if (!id.empty()) {
     out += id;
     out += ' ';
   }
-  const int planDecimals = xyInDegrees ? 10 : 4;
-  put(x, planDecimals);
-  out += ' ';
-  put(y, planDecimals);
-  out += ' ';
-  put(z, 4);
-  out += '\n';
+  out.append(numbers, end);
 }
 
 }  // namespace geocvt
