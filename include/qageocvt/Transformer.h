@@ -82,6 +82,26 @@ class QAGEOCVT64_EXPORT Transformer {
                         std::size_t yStride, double* z, std::size_t zStride, PointStatus* status,
                         std::size_t statusStride, unsigned threads = 1) const;
 
+  // Strided arrays of count points: the i-th x lies at (char*)x + i*xStride, and
+  // so on; strides are in bytes.
+  template <typename T>
+  struct Strided {
+    T* x;
+    std::size_t xStride;
+    T* y;
+    std::size_t yStride;
+    T* z;
+    std::size_t zStride;
+  };
+
+  // The same, reading the points from in and writing them to out, which may be
+  // the same arrays (then it is the call above) but must not overlap them
+  // otherwise; in is only read. in.z may be null (heights 0), out.z may be null
+  // (heights not written), status may be null.
+  std::size_t transform(std::size_t count, const Strided<const double>& in,
+                        const Strided<double>& out, PointStatus* status, std::size_t statusStride,
+                        unsigned threads = 1) const;
+
 #if __cplusplus >= 202002L && __has_include(<span>)
   // The same on contiguous arrays; z and status may be empty, else they must have
   // the size of x and y. Arrays of different sizes convert nothing (returns 0).

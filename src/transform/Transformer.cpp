@@ -182,9 +182,16 @@ std::size_t Transformer::transform(std::size_t count, double* x, std::size_t xSt
                                    std::size_t yStride, double* z, std::size_t zStride,
                                    PointStatus* status, std::size_t statusStride,
                                    unsigned threads) const {
+  const Strided<double> points{x, xStride, y, yStride, z, zStride};
+  return transform(count, {x, xStride, y, yStride, z, zStride}, points, status, statusStride,
+                   threads);
+}
+
+std::size_t Transformer::transform(std::size_t count, const Strided<const double>& in,
+                                   const Strided<double>& out, PointStatus* status,
+                                   std::size_t statusStride, unsigned threads) const {
   auto run = [&](std::size_t begin, std::size_t end) {
-    return m_steps->convertRange(begin, end, x, xStride, y, yStride, z, zStride, status,
-                                 statusStride);
+    return m_steps->convertRange(begin, end, in, out, status, statusStride);
   };
   if (threads <= 1 || count < 2 * static_cast<std::size_t>(threads)) return run(0, count);
 

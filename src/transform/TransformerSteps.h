@@ -46,11 +46,12 @@ struct Transformer::Steps {
   // The chain on one point; z may be null (height 0). A failed point's
   // coordinates become infinity.
   PointStatus convertPoint(double* x, double* y, double* z) const;
-  // Points begin .. end of a strided array (see Transformer::transform); returns
-  // the number converted.
-  std::size_t convertRange(std::size_t begin, std::size_t end, double* x, std::size_t xStride,
-                           double* y, std::size_t yStride, double* z, std::size_t zStride,
-                           PointStatus* status, std::size_t statusStride) const;
+  // Points begin .. end of strided arrays, read from in and written to out (see
+  // Transformer::transform); returns the number converted.
+  std::size_t convertRange(std::size_t begin, std::size_t end,
+                           const Transformer::Strided<const double>& in,
+                           const Transformer::Strided<double>& out, PointStatus* status,
+                           std::size_t statusStride) const;
 
   CQaGeoCvt source;
   CQaGeoCvt destination;

@@ -8,6 +8,7 @@
 #include <qageocvt/Transformer.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -281,6 +282,66 @@ TEST(Transformer, StridedArraysMatchSinglePoints) {
   expectBatchEqualsSingle(x[0], single.x, 0);
   expectBatchEqualsSingle(y[0], single.y, 0);
   EXPECT_EQ(x[1], kInf);
+}
+
+TEST(Transformer, SeparateInputAndOutputArraysGiveTheInPlaceResult) {
+  // Three blocks and a part, with failing points; y read from interleaved
+  // records and one height for every point (stride 0), as a broadcast gives it.
+  const CQaPar7Cvt par7 = examplePar7();
+  const Transformer transformer(beijing54Gk20(), wgs84Utm50(), &par7, DatumDirection::exactForward,
+                                nullptr, HeightStep::toLocal);
+  const std::size_t n = 3 * 256 + 77;
+  std::vector<double> x(n);
+  std::vector<Xyz> records(n);
+  const double height = 42.5;
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = 300000.0 + 311.0 * static_cast<double>(i);
+    records[i].y = 4.0e6 + 977.0 * static_cast<double>(i);
+  }
+  x[5] = kNaN;
+  records[300].y = kInf;
+  records[700].y = 1e12;  // beyond the projection
+  const std::vector<double> keepX = x;
+  const std::vector<Xyz> keepRecords = records;
+
+  std::vector<double> y(n);
+  for (std::size_t i = 0; i < n; ++i) y[i] = records[i].y;
+  std::vector<double> inPlaceX = x, inPlaceY = y, inPlaceZ(n, height);
+  std::vector<PointStatus> inPlaceStatus(n);
+  const std::size_t expected = transformer.transform(inPlaceX, inPlaceY, inPlaceZ, inPlaceStatus);
+  ASSERT_EQ(expected, n - 3);
+
+  std::vector<double> outX(n), outY(n), outZ(n);
+  std::vector<PointStatus> status(n);
+  const Transformer::Strided<const double> in{x.data(),    sizeof(double), &records[0].y,
+                                              sizeof(Xyz), &height,        0};
+  EXPECT_EQ(transformer.transform(n, in, {outX.data(), 8, outY.data(), 8, outZ.data(), 8},
+                                  status.data(), sizeof(PointStatus)),
+            expected);
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(status[i], inPlaceStatus[i]) << i;
+    EXPECT_EQ(outX[i], inPlaceX[i]) << i;
+    EXPECT_EQ(outY[i], inPlaceY[i]) << i;
+    EXPECT_EQ(outZ[i], inPlaceZ[i]) << i;
+  }
+  // The input is only read.
+  EXPECT_EQ(std::memcmp(x.data(), keepX.data(), n * sizeof(double)), 0);
+  EXPECT_EQ(std::memcmp(records.data(), keepRecords.data(), n * sizeof(Xyz)), 0);
+
+  // Without input heights the heights are 0; without output heights none are written.
+  std::vector<double> zeroZ(n, 0.0), refX = x, refY = y;
+  transformer.transform(refX, refY, zeroZ);
+  EXPECT_EQ(transformer.transform(n, {x.data(), 8, &records[0].y, sizeof(Xyz), nullptr, 0},
+                                  {outX.data(), 8, outY.data(), 8, outZ.data(), 8}, nullptr, 0),
+            expected);
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(outX[i], refX[i]) << i;
+    EXPECT_EQ(outZ[i], zeroZ[i]) << i;
+  }
+  std::vector<double> untouched(n, -1.0);
+  transformer.transform(n, in, {outX.data(), 8, untouched.data(), 8, nullptr, 0}, nullptr, 0);
+  EXPECT_EQ(untouched[0], inPlaceY[0]);
+  EXPECT_EQ(outX[n - 1], inPlaceX[n - 1]);
 }
 
 TEST(Transformer, EmptyAndMismatchedSpansConvertNothing) {
