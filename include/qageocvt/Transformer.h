@@ -4,6 +4,10 @@
 //   source plane -> geodetic -> geocentric -> [seven parameters] -> geocentric
 //     -> geodetic -> destination plane -> [height-correction grid]
 //
+// Without seven parameters, between two systems on one ellipsoid (neither of
+// them geocentric), the geodetic coordinates go straight on, without the round
+// trip through X, Y, Z (which gives them back up to rounding); longitudes are
+// brought into [-180, 180] degrees as that round trip brings them.
 // The object copies the systems, parameters and grid it is built from, is
 // immutable afterwards and may be shared between threads. Converting allocates
 // nothing per point. Coordinates follow CQaGeoCvt: the plane coordinates of the

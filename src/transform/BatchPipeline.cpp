@@ -133,16 +133,24 @@ void Transformer::Steps::runBlock(Block& b, std::size_t n) const {
       break;
   }
   b.clearFailed(n);
-  if (sourceKernel.kind != Kind::geocentric)
-    batch::geodeticToGeocentric(sourceKernel.ellipsoid, n, b.x, b.y, b.z);
-
-  if (par7) batch::applyPar7(par7Terms, n, b.x, b.y, b.z);
+  if (throughGeocentric) {
+    if (sourceKernel.kind != Kind::geocentric)
+      batch::geodeticToGeocentric(sourceKernel.ellipsoid, n, b.x, b.y, b.z);
+    if (par7) batch::applyPar7(par7Terms, n, b.x, b.y, b.z);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      b.x[i] = wrapLongitude(b.x[i]);
+      if (b.status[i] == 0 && std::fabs(b.z[i]) > kLargestHeight)
+        b.reject(i, PointStatus::notFinite);
+    }
+  }
   b.markNotFinite(n);
   b.clearFailed(n);
 
   // Geocentric -> geodetic -> destination.
   if (destinationKernel.kind != Kind::geocentric) {
-    batch::geocentricToGeodetic(destinationKernel.ellipsoid, n, b.x, b.y, b.z);
+    if (throughGeocentric)
+      batch::geocentricToGeodetic(destinationKernel.ellipsoid, n, b.x, b.y, b.z);
     std::copy_n(b.x, n, b.longitude);
     std::copy_n(b.y, n, b.latitude);
   }

@@ -9,10 +9,12 @@
 #include <qageocvt/QaPar7Cvt.h>
 #include <qageocvt/Transformer.h>
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
 
+#include "geocvt/GeoConstants.h"
 #include "height/GridInterpolation.h"
 #include "transform/BatchKernels.h"
 
@@ -20,6 +22,17 @@ namespace qageocvt {
 
 // The coordinates of a point that failed.
 inline constexpr double kFailedCoordinate = std::numeric_limits<double>::infinity();
+
+// A longitude in radians brought into [-pi, pi], as the way through geocentric
+// coordinates (atan2) brings it.
+inline double wrapLongitude(double longitude) {
+  return std::fabs(longitude) <= kPi ? longitude : std::remainder(longitude, kTwoPi);
+}
+
+// The largest height the way without geocentric coordinates takes: beyond it
+// the squares of X, Y, Z overflow on the way through them (their root is about
+// 1.34e154), so such a point fails there as not finite, and here as well.
+inline constexpr double kLargestHeight = 1e154;
 
 // How the batch path treats one system: which kernel its projection has, and
 // the engine's constants that kernel takes.
@@ -63,6 +76,10 @@ struct Transformer::Steps {
   bool sourceInDegrees;
   bool destinationInDegrees;
   bool destinationGeocentric;
+  // False without a datum step between two non-geocentric systems on one
+  // ellipsoid: longitude, latitude and height then go from the source straight
+  // to the destination, without the round trip through X, Y, Z.
+  bool throughGeocentric;
   SystemKernel sourceKernel;
   SystemKernel destinationKernel;
   batch::Par7Terms par7Terms{};

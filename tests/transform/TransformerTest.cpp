@@ -170,6 +170,62 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
   }
 }
 
+TEST(Transformer, OneEllipsoidWithoutDatumStepGivesTheGeocentricRoundTripsResults) {
+  // Geodetic coordinates go straight on here; the round trip through X, Y, Z
+  // (byHand) gives the same points up to rounding and brings longitudes into
+  // [-180, 180], which the straight way must do as well.
+  const CQaGeoCvt utm = wgs84Utm50(), geodetic = wgs84Geodetic();
+  struct Case {
+    const char* name;
+    const CQaGeoCvt* source;
+    const CQaGeoCvt* destination;
+    Xyz point;
+    double tolerance;  // metres or degrees
+  };
+  const Case cases[] = {
+      {"geodetic -> UTM", &geodetic, &utm, {116.4, 39.9, 50.0}, 1e-9},
+      {"geodetic -> UTM, longitude + 360", &geodetic, &utm, {476.4, 39.9, 50.0}, 1e-8},
+      {"geodetic -> UTM, longitude - 360", &geodetic, &utm, {-243.6, -39.9, -20.0}, 1e-8},
+      {"UTM -> geodetic", &utm, &geodetic, {450000, 4420000, 50}, 1e-12},
+      {"geodetic -> geodetic, longitude 190", &geodetic, &geodetic, {190, 10, 5}, 1e-12},
+      {"geodetic -> geodetic, longitude -530", &geodetic, &geodetic, {-530, -60, 0}, 1e-12},
+  };
+  for (const Case& c : cases) {
+    const Transformer transformer(*c.source, *c.destination);
+    const Xyz expected = byHand(*c.source, *c.destination, nullptr, DatumDirection::exactForward,
+                                nullptr, HeightStep::toLocal, c.point);
+    Xyz got = c.point;
+    ASSERT_EQ(transformer.transform(&got.x, &got.y, &got.z), PointStatus::converted) << c.name;
+    EXPECT_NEAR(got.x, expected.x, c.tolerance) << c.name;
+    EXPECT_NEAR(got.y, expected.y, c.tolerance) << c.name;
+    EXPECT_NEAR(got.z, expected.z, 1e-9) << c.name;
+    // The batch path takes the same way.
+    Xyz batch = c.point;
+    EXPECT_EQ(transformer.transform(1, &batch.x, 0, &batch.y, 0, &batch.z, 0, nullptr, 0), 1u);
+    EXPECT_NEAR(batch.x, got.x, c.tolerance) << c.name << " (batch)";
+    EXPECT_NEAR(batch.y, got.y, c.tolerance) << c.name << " (batch)";
+    EXPECT_NEAR(batch.z, got.z, 1e-9) << c.name << " (batch)";
+  }
+  // A height whose geocentric coordinates could not be squared fails as on the
+  // way through them (hand: sqrt(DBL_MAX) is about 1.34e154), in both paths.
+  for (const double h : {2e154, -1e200}) {
+    Xyz huge{10, 20, h};
+    EXPECT_EQ(Transformer(geodetic, utm).transform(&huge.x, &huge.y, &huge.z),
+              PointStatus::notFinite)
+        << h;
+    huge = {10, 20, h};
+    PointStatus status = PointStatus::converted;
+    EXPECT_EQ(Transformer(geodetic, geodetic)
+                  .transform(1, &huge.x, 0, &huge.y, 0, &huge.z, 0, &status, 0),
+              0u);
+    EXPECT_EQ(status, PointStatus::notFinite) << h;
+  }
+  // Without the round trip a geodetic height comes through unrounded.
+  Xyz p{116.4, 39.9, 1234.5678};
+  Transformer(geodetic, geodetic).transform(&p.x, &p.y, &p.z);
+  EXPECT_EQ(p.z, 1234.5678);
+}
+
 TEST(Transformer, EveryStatusNamesTheStepThatRejectedThePoint) {
   const CQaGeoCvt utm = wgs84Utm50(), geodetic = wgs84Geodetic();
   const CQaAltCvt grid = exampleGrid();
