@@ -11,7 +11,8 @@ both libraries run the whole chain; pyproj as a pipeline cart -> helmert ->
 inverse cart -> utm). Each is timed with 1 and 2 Python threads, each thread
 converting its share of the points; the best of five runs is reported, as wall
 time and as the CPU time of the process (all threads), which is what to compare
-on a machine that other work shares.
+on a machine that other work shares; the last column is qageocvt's CPU time per
+point, to set beside batch_bench's figures for the C++ call alone.
 """
 
 import pathlib
@@ -70,7 +71,7 @@ def main() -> None:
     print(f"{count} points, best of {RUNS} runs, pyproj {pyproj.__version__} "
           f"(PROJ {pyproj.proj_version_str})")
     print(f"{'chain':44s} {'threads':>7s} {'wall: qageocvt':>14s} {'pyproj':>7s} {'ratio':>6s}"
-          f" {'CPU: qageocvt':>13s} {'pyproj':>7s} {'ratio':>6s}")
+          f" {'CPU: qageocvt':>13s} {'pyproj':>7s} {'ratio':>6s} {'CPU ns/point':>12s}")
     for name, ours, make_theirs, arrays in cases:
         # Both agree before they are timed.
         a = ours.transform(*arrays)
@@ -82,7 +83,7 @@ def main() -> None:
             t_theirs = best_time(lambda i, share: theirs[i].transform(*share), arrays, threads)
             print(f"{name:44s} {threads:7d} {t_ours[0]:14.3f} {t_theirs[0]:7.3f} "
                   f"{t_theirs[0] / t_ours[0]:6.2f} {t_ours[1]:13.3f} {t_theirs[1]:7.3f} "
-                  f"{t_theirs[1] / t_ours[1]:6.2f}")
+                  f"{t_theirs[1] / t_ours[1]:6.2f} {t_ours[1] / count * 1e9:12.1f}")
         print(f"{'':44s} largest difference {worst:.2e} m")
 
 

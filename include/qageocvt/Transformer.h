@@ -4,6 +4,10 @@
 //   source plane -> geodetic -> geocentric -> [seven parameters] -> geocentric
 //     -> geodetic -> destination plane -> [height-correction grid]
 //
+// Without seven parameters, between two systems on one ellipsoid (neither of
+// them geocentric), the geodetic coordinates go straight on, without the round
+// trip through X, Y, Z (which gives them back up to rounding); longitudes are
+// brought into [-180, 180] degrees as that round trip brings them.
 // The object copies the systems, parameters and grid it is built from, is
 // immutable afterwards and may be shared between threads. Converting allocates
 // nothing per point. Coordinates follow CQaGeoCvt: the plane coordinates of the
@@ -81,6 +85,26 @@ class QAGEOCVT64_EXPORT Transformer {
   std::size_t transform(std::size_t count, double* x, std::size_t xStride, double* y,
                         std::size_t yStride, double* z, std::size_t zStride, PointStatus* status,
                         std::size_t statusStride, unsigned threads = 1) const;
+
+  // Strided arrays of count points: the i-th x lies at (char*)x + i*xStride, and
+  // so on; strides are in bytes.
+  template <typename T>
+  struct Strided {
+    T* x;
+    std::size_t xStride;
+    T* y;
+    std::size_t yStride;
+    T* z;
+    std::size_t zStride;
+  };
+
+  // The same, reading the points from in and writing them to out, which may be
+  // the same arrays (then it is the call above) but must not overlap them
+  // otherwise; in is only read. in.z may be null (heights 0), out.z may be null
+  // (heights not written), status may be null.
+  std::size_t transform(std::size_t count, const Strided<const double>& in,
+                        const Strided<double>& out, PointStatus* status, std::size_t statusStride,
+                        unsigned threads = 1) const;
 
 #if __cplusplus >= 202002L && __has_include(<span>)
   // The same on contiguous arrays; z and status may be empty, else they must have

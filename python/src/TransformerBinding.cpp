@@ -1,12 +1,14 @@
 // qageocvt.Transformer: qageocvt::Transformer on NumPy arrays in pyproj's manner.
-// Inputs of any shape and real dtype are broadcast together and copied into
-// fresh float64 arrays, which the library converts in place in one batch call
-// with the GIL released; failed points come back as inf with their status.
+// Inputs of any shape and real dtype are broadcast together; the library reads
+// float64 inputs where they lie (through their strides; other dtypes and layouts
+// are copied into float64 first) and writes fresh output arrays, in one batch
+// call with the GIL released; failed points come back as inf with their status.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -87,17 +89,56 @@ std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst
   return t;
 }
 
-// A fresh, C-ordered float64 copy of a broadcast input.
-py::array_t<double> freshCopy(const py::handle& value) {
-  const py::module_ np = py::module_::import("numpy");
+// One coordinate of the points: the input array and, for the library, its
+// float64 values as a base pointer and one stride over the flattened C order.
+struct Coordinate {
+  py::array array;
+  const double* data = nullptr;
+  std::size_t stride = 0;
+};
+
+// The array's byte stride over its flattened C order, when one stride reaches
+// every element (contiguous, a strided 1-d view, a broadcast scalar).
+std::optional<std::size_t> singleStride(const py::array& a) {
+  if (a.size() <= 1) return sizeof(double);
+  std::optional<py::ssize_t> stride;
+  py::ssize_t inner = 1;  // elements in the dimensions after k
+  for (py::ssize_t k = a.ndim() - 1; k >= 0; --k) {
+    if (a.shape(k) == 1) continue;
+    if (!stride) {
+      stride = a.strides(k);
+    } else if (a.strides(k) != *stride * inner) {
+      return std::nullopt;
+    }
+    inner *= a.shape(k);
+  }
+  return *stride >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(*stride))
+                      : std::nullopt;
+}
+
+py::array realArray(const py::object& value) {
   py::array a = py::array::ensure(value);
   if (!a) throw py::error_already_set();
   const char kind = a.dtype().kind();
   if (kind != 'f' && kind != 'i' && kind != 'u')
     throw py::type_error("coordinates must be real numbers, not of dtype " +
                          py::str(a.dtype()).cast<std::string>());
-  return np.attr("array")(a, py::arg("dtype") = "float64", py::arg("order") = "C",
-                          py::arg("copy") = true);
+  return a;
+}
+
+// The library reads float64 arrays in place, through their strides; any other
+// dtype, byte order or layout is first copied into a C-ordered float64 array.
+Coordinate coordinate(py::array a) {
+  if (py::array_t<double>::check_(a) && a.attr("flags").attr("aligned").cast<bool>()) {
+    if (const std::optional<std::size_t> stride = singleStride(a))
+      return {a, static_cast<const double*>(a.data()), *stride};
+  }
+  a = py::module_::import("numpy").attr("ascontiguousarray")(a, py::arg("dtype") = "float64");
+  return {a, static_cast<const double*>(a.data()), sizeof(double)};
+}
+
+std::vector<py::ssize_t> shapeOf(const py::array& a) {
+  return {a.shape(), a.shape() + a.ndim()};
 }
 
 py::object result(const py::array_t<double>& a, bool scalar) {
@@ -106,35 +147,57 @@ py::object result(const py::array_t<double>& a, bool scalar) {
 
 py::tuple transform(const PyTransformer& t, const py::object& x, const py::object& y,
                     const py::object& z, bool errcheck, bool withStatus, unsigned threads) {
-  const py::module_ np = py::module_::import("numpy");
   const bool hasZ = !z.is_none();
-  py::list inputs;
-  inputs.append(np.attr("asarray")(x));
-  inputs.append(np.attr("asarray")(y));
-  if (hasZ) inputs.append(np.attr("asarray")(z));
+  std::vector<py::array> inputs{realArray(x), realArray(y)};
+  if (hasZ) inputs.push_back(realArray(z));
   bool scalar = true;
-  for (const auto& a : inputs) scalar = scalar && a.attr("ndim").cast<int>() == 0;
-  const py::list broadcast = np.attr("broadcast_arrays")(*inputs);
-  py::array_t<double> outX = freshCopy(broadcast[0]);
-  py::array_t<double> outY = freshCopy(broadcast[1]);
-  py::array_t<double> outZ = hasZ ? freshCopy(broadcast[2]) : py::array_t<double>();
-  py::array_t<std::uint8_t> status(
-      std::vector<py::ssize_t>(outX.shape(), outX.shape() + outX.ndim()));
+  bool sameShape = true;
+  for (const py::array& a : inputs) {
+    scalar = scalar && a.ndim() == 0;
+    sameShape = sameShape && shapeOf(a) == shapeOf(inputs[0]);
+  }
+  if (!sameShape) {
+    // Broadcasting gives views (stride 0 along the repeated dimensions).
+    const py::list views =
+        py::module_::import("numpy").attr("broadcast_arrays")(*py::tuple(py::cast(inputs)));
+    for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = views[i];
+  }
+  std::vector<Coordinate> in;
+  for (const py::array& a : inputs) in.push_back(coordinate(a));
+
+  // Fresh, uninitialised outputs: the library writes every element.
+  const std::vector<py::ssize_t> shape = shapeOf(inputs[0]);
+  py::array_t<double> outX(shape), outY(shape);
+  py::array_t<double> outZ = hasZ ? py::array_t<double>(shape) : py::array_t<double>();
+  const bool needStatus = withStatus || errcheck;
+  py::array_t<std::uint8_t> status =
+      needStatus ? py::array_t<std::uint8_t>(shape) : py::array_t<std::uint8_t>();
   const std::size_t n = static_cast<std::size_t>(outX.size());
-  double* px = outX.mutable_data();
-  double* py_ = outY.mutable_data();
-  double* pz = hasZ ? outZ.mutable_data() : nullptr;
-  auto* ps = reinterpret_cast<PointStatus*>(status.mutable_data());
+  const Transformer::Strided<const double> from{in[0].data,
+                                                in[0].stride,
+                                                in[1].data,
+                                                in[1].stride,
+                                                hasZ ? in[2].data : nullptr,
+                                                hasZ ? in[2].stride : 0};
+  const Transformer::Strided<double> to{outX.mutable_data(),
+                                        sizeof(double),
+                                        outY.mutable_data(),
+                                        sizeof(double),
+                                        hasZ ? outZ.mutable_data() : nullptr,
+                                        sizeof(double)};
+  auto* ps = needStatus ? reinterpret_cast<PointStatus*>(status.mutable_data()) : nullptr;
+  std::size_t converted = 0;
   {
     const py::gil_scoped_release release;
-    t.transformer->transform(n, px, sizeof(double), py_, sizeof(double), pz, sizeof(double), ps,
-                             sizeof(PointStatus), threads == 0 ? 1 : threads);
+    converted =
+        t.transformer->transform(n, from, to, ps, sizeof(PointStatus), threads == 0 ? 1 : threads);
   }
-  if (errcheck) {
+  if (errcheck && converted < n) {
     for (std::size_t i = 0; i < n; ++i) {
       if (ps[i] == PointStatus::converted) continue;
       const py::object index = scalar ? py::object(py::int_(0))
-                                      : py::object(np.attr("unravel_index")(i, outX.attr("shape")));
+                                      : py::object(py::module_::import("numpy").attr(
+                                            "unravel_index")(i, py::tuple(py::cast(shape))));
       throw LibraryError("point " + py::str(index).cast<std::string>() + ": " + describe(ps[i]));
     }
   }

@@ -425,6 +425,17 @@ void LambertInverse(const LambertTerms& t, std::size_t n, double* x, double* y,
   }
 }
 
+bool AllFinite(std::size_t n, const double* x, const double* y, const double* z) {
+  const D d;
+  for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
+    const M finite =
+        hn::And(hn::IsFinite(hn::Load(d, x + i)),
+                hn::And(hn::IsFinite(hn::Load(d, y + i)), hn::IsFinite(hn::Load(d, z + i))));
+    if (!hn::AllTrue(d, finite)) return false;
+  }
+  return true;
+}
+
 const char* KernelTarget() {
   return hwy::TargetName(HWY_TARGET);
 }
@@ -442,6 +453,7 @@ HWY_EXPORT(TransverseMercatorForward);
 HWY_EXPORT(TransverseMercatorInverse);
 HWY_EXPORT(LambertForward);
 HWY_EXPORT(LambertInverse);
+HWY_EXPORT(AllFinite);
 HWY_EXPORT(KernelTarget);
 
 void geodeticToGeocentric(const EllipsoidTerms& terms, std::size_t n, double* x, double* y,
@@ -476,6 +488,10 @@ void lambertForward(const LambertTerms& terms, std::size_t n, double* x, double*
 void lambertInverse(const LambertTerms& terms, std::size_t n, double* x, double* y,
                     std::uint8_t* verdict) {
   HWY_DYNAMIC_DISPATCH(LambertInverse)(terms, n, x, y, verdict);
+}
+
+bool allFinite(std::size_t n, const double* x, const double* y, const double* z) {
+  return HWY_DYNAMIC_DISPATCH(AllFinite)(n, x, y, z);
 }
 
 const char* kernelTarget() {

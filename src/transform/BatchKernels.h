@@ -60,6 +60,9 @@ void lambertForward(const LambertTerms& terms, std::size_t n, double* x, double*
 void lambertInverse(const LambertTerms& terms, std::size_t n, double* x, double* y,
                     std::uint8_t* verdict);
 
+// True when x, y and z hold no infinity and no NaN.
+bool allFinite(std::size_t n, const double* x, const double* y, const double* z);
+
 // The name of the Highway target the kernels run on ("AVX3", "AVX2", "EMU128"...).
 const char* kernelTarget();
 

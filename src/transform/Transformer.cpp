@@ -80,6 +80,11 @@ Transformer::Steps::Steps(const CQaGeoCvt& sourceSystem, const CQaGeoCvt& destin
         par7Terms.reverse[col * 3 + row] = par7Terms.forward[row * 3 + col];
     par7Terms.direction = direction;
   }
+  using Kind = SystemKernel::Kind;
+  throughGeocentric = par7.has_value() || sourceKernel.kind == Kind::geocentric ||
+                      destinationKernel.kind == Kind::geocentric ||
+                      sourceKernel.ellipsoid.a != destinationKernel.ellipsoid.a ||
+                      sourceKernel.ellipsoid.e2 != destinationKernel.ellipsoid.e2;
   if (heightGrid != nullptr && !destinationGeocentric) {
     grid = *heightGrid;
     float* values = nullptr;
@@ -98,24 +103,33 @@ PointStatus Transformer::Steps::convert(double* x, double* y, double* z) const {
   // Not every inverse projection refuses a NaN (the Lambert inverse's range test
   // lets it through and its clamps turn it into the pole): refuse it here.
   if (!allFinite(*x, *y, *z)) return PointStatus::notFinite;
-  if (!systemToGeocentric(source, *x, *y, *z, &X, &Y, &Z)) return PointStatus::sourceRejected;
-  if (par7) {
-    switch (direction) {
-      case DatumDirection::exactForward:
-        par7->Cvt_WCXYZ2LCXYZExact(X, Y, Z, &X, &Y, &Z);
-        break;
-      case DatumDirection::firstOrderForward:
-        par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
-        break;
-      case DatumDirection::inverse:
-        par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
-        break;
-    }
-  }
-  if (!allFinite(X, Y, Z)) return PointStatus::notFinite;
   double outX = 0, outY = 0, outZ = 0;
-  if (!geocentricToSystem(destination, X, Y, Z, &outX, &outY, &outZ, &L, &B))
-    return PointStatus::destinationRejected;
+  if (throughGeocentric) {
+    if (!systemToGeocentric(source, *x, *y, *z, &X, &Y, &Z)) return PointStatus::sourceRejected;
+    if (par7) {
+      switch (direction) {
+        case DatumDirection::exactForward:
+          par7->Cvt_WCXYZ2LCXYZExact(X, Y, Z, &X, &Y, &Z);
+          break;
+        case DatumDirection::firstOrderForward:
+          par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
+          break;
+        case DatumDirection::inverse:
+          par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
+          break;
+      }
+    }
+    if (!allFinite(X, Y, Z)) return PointStatus::notFinite;
+    if (!geocentricToSystem(destination, X, Y, Z, &outX, &outY, &outZ, &L, &B))
+      return PointStatus::destinationRejected;
+  } else {
+    double H = 0;
+    if (!source.Cvt_Prj2LBH(*x, *y, *z, &L, &B, &H)) return PointStatus::sourceRejected;
+    L = wrapLongitude(L);
+    if (!allFinite(L, B, H) || std::fabs(H) > kLargestHeight) return PointStatus::notFinite;
+    if (!destination.Cvt_LBH2Prj(L, B, H, &outX, &outY, &outZ))
+      return PointStatus::destinationRejected;
+  }
   if (grid) {
     // The class answers 0 where it has no correction, which cannot be told
     // from a true 0: ask the grid itself.
@@ -182,9 +196,16 @@ std::size_t Transformer::transform(std::size_t count, double* x, std::size_t xSt
                                    std::size_t yStride, double* z, std::size_t zStride,
                                    PointStatus* status, std::size_t statusStride,
                                    unsigned threads) const {
+  const Strided<double> points{x, xStride, y, yStride, z, zStride};
+  return transform(count, {x, xStride, y, yStride, z, zStride}, points, status, statusStride,
+                   threads);
+}
+
+std::size_t Transformer::transform(std::size_t count, const Strided<const double>& in,
+                                   const Strided<double>& out, PointStatus* status,
+                                   std::size_t statusStride, unsigned threads) const {
   auto run = [&](std::size_t begin, std::size_t end) {
-    return m_steps->convertRange(begin, end, x, xStride, y, yStride, z, zStride, status,
-                                 statusStride);
+    return m_steps->convertRange(begin, end, in, out, status, statusStride);
   };
   if (threads <= 1 || count < 2 * static_cast<std::size_t>(threads)) return run(0, count);
 

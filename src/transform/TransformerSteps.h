@@ -9,10 +9,12 @@
 #include <qageocvt/QaPar7Cvt.h>
 #include <qageocvt/Transformer.h>
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
 
+#include "geocvt/GeoConstants.h"
 #include "height/GridInterpolation.h"
 #include "transform/BatchKernels.h"
 
@@ -20,6 +22,17 @@ namespace qageocvt {
 
 // The coordinates of a point that failed.
 inline constexpr double kFailedCoordinate = std::numeric_limits<double>::infinity();
+
+// A longitude in radians brought into [-pi, pi], as the way through geocentric
+// coordinates (atan2) brings it.
+inline double wrapLongitude(double longitude) {
+  return std::fabs(longitude) <= kPi ? longitude : std::remainder(longitude, kTwoPi);
+}
+
+// The largest height the way without geocentric coordinates takes: beyond it
+// the squares of X, Y, Z overflow on the way through them (their root is about
+// 1.34e154), so such a point fails there as not finite, and here as well.
+inline constexpr double kLargestHeight = 1e154;
 
 // How the batch path treats one system: which kernel its projection has, and
 // the engine's constants that kernel takes.
@@ -46,11 +59,12 @@ struct Transformer::Steps {
   // The chain on one point; z may be null (height 0). A failed point's
   // coordinates become infinity.
   PointStatus convertPoint(double* x, double* y, double* z) const;
-  // Points begin .. end of a strided array (see Transformer::transform); returns
-  // the number converted.
-  std::size_t convertRange(std::size_t begin, std::size_t end, double* x, std::size_t xStride,
-                           double* y, std::size_t yStride, double* z, std::size_t zStride,
-                           PointStatus* status, std::size_t statusStride) const;
+  // Points begin .. end of strided arrays, read from in and written to out (see
+  // Transformer::transform); returns the number converted.
+  std::size_t convertRange(std::size_t begin, std::size_t end,
+                           const Transformer::Strided<const double>& in,
+                           const Transformer::Strided<double>& out, PointStatus* status,
+                           std::size_t statusStride) const;
 
   CQaGeoCvt source;
   CQaGeoCvt destination;
@@ -62,6 +76,10 @@ struct Transformer::Steps {
   bool sourceInDegrees;
   bool destinationInDegrees;
   bool destinationGeocentric;
+  // False without a datum step between two non-geocentric systems on one
+  // ellipsoid: longitude, latitude and height then go from the source straight
+  // to the destination, without the round trip through X, Y, Z.
+  bool throughGeocentric;
   SystemKernel sourceKernel;
   SystemKernel destinationKernel;
   batch::Par7Terms par7Terms{};

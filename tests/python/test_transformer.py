@@ -132,6 +132,50 @@ def test_non_contiguous_and_read_only_inputs_are_left_alone(to_utm):
         to_utm.transform(np.array(["a"]), np.array(["b"]))
 
 
+def layouts(lon, lat, h):
+    """(name, x, y, z, how the result maps back to the flat reference) over the
+    layouts the library reads in place and those copied into float64 first."""
+    table = np.stack([lon, lat, h], axis=1)
+    n = lon.size
+    big = [a.astype(">f8") for a in (lon, lat, h)]
+    fortran = [np.asfortranarray(a.reshape(20, n // 20)) for a in (lon, lat, h)]
+    return [
+        ("contiguous", lon, lat, h, lambda r: r),
+        ("strided columns (in place)", table[:, 0], table[:, 1], table[:, 2], lambda r: r),
+        ("reversed (copied)", lon[::-1], lat[::-1], h[::-1], lambda r: r[::-1]),
+        ("big-endian (copied)", *big, lambda r: r),
+        ("Fortran order (copied)", *fortran, lambda r: r.reshape(20, n // 20)),
+    ]
+
+
+def test_arrays_read_in_place_or_copied_give_the_same_points(to_utm):
+    rng = np.random.default_rng(5)
+    lon = 110 + rng.random(1000) * 14
+    lat = rng.random(1000) * 80
+    h = rng.random(1000) * 100
+    lat[[3, 500]] = [95.0, np.nan]  # failed points, in two blocks
+    ref = to_utm.transform(lon.copy(), lat.copy(), h.copy(), status=True)
+    assert ref[3][3] != 0 and ref[3][500] != 0
+    for name, x, y, z, back in layouts(lon, lat, h):
+        keep = [a.copy() for a in (x, y, z)]
+        got = to_utm.transform(x, y, z, status=True)
+        for axis, g, r in zip(("x", "y", "z", "status"), got, ref):
+            np.testing.assert_array_equal(g, back(r), err_msg=f"{name}: {axis}")
+            assert g.flags.c_contiguous and g.flags.writeable, f"{name}: {axis} layout"
+            for a in (x, y, z):
+                assert not np.shares_memory(g, a), f"{name}: {axis} output shares an input"
+        for a, k in zip((x, y, z), keep):
+            np.testing.assert_array_equal(a, k, err_msg=f"{name}: an input changed")
+    # A broadcast height (stride 0) and a broadcast row (copied) match full arrays.
+    np.testing.assert_array_equal(to_utm.transform(lon, lat, 7.5)[2],
+                                  to_utm.transform(lon, lat, np.full(1000, 7.5))[2])
+    grid = to_utm.transform(lon.reshape(20, 50), lat[:50], h[:50])
+    full = to_utm.transform(lon.reshape(20, 50), np.tile(lat[:50], (20, 1)),
+                            np.tile(h[:50], (20, 1)))
+    for g, f in zip(grid, full):
+        np.testing.assert_array_equal(g, f)
+
+
 def test_failed_points_inf_status_and_errcheck(to_utm, geodetic, examples):
     lon = np.array([116.0, 116.0, 116.0])
     lat = np.array([39.0, 95.0, 40.0])

@@ -8,6 +8,7 @@
 #include <qageocvt/Transformer.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -169,6 +170,62 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
   }
 }
 
+TEST(Transformer, OneEllipsoidWithoutDatumStepGivesTheGeocentricRoundTripsResults) {
+  // Geodetic coordinates go straight on here; the round trip through X, Y, Z
+  // (byHand) gives the same points up to rounding and brings longitudes into
+  // [-180, 180], which the straight way must do as well.
+  const CQaGeoCvt utm = wgs84Utm50(), geodetic = wgs84Geodetic();
+  struct Case {
+    const char* name;
+    const CQaGeoCvt* source;
+    const CQaGeoCvt* destination;
+    Xyz point;
+    double tolerance;  // metres or degrees
+  };
+  const Case cases[] = {
+      {"geodetic -> UTM", &geodetic, &utm, {116.4, 39.9, 50.0}, 1e-9},
+      {"geodetic -> UTM, longitude + 360", &geodetic, &utm, {476.4, 39.9, 50.0}, 1e-8},
+      {"geodetic -> UTM, longitude - 360", &geodetic, &utm, {-243.6, -39.9, -20.0}, 1e-8},
+      {"UTM -> geodetic", &utm, &geodetic, {450000, 4420000, 50}, 1e-12},
+      {"geodetic -> geodetic, longitude 190", &geodetic, &geodetic, {190, 10, 5}, 1e-12},
+      {"geodetic -> geodetic, longitude -530", &geodetic, &geodetic, {-530, -60, 0}, 1e-12},
+  };
+  for (const Case& c : cases) {
+    const Transformer transformer(*c.source, *c.destination);
+    const Xyz expected = byHand(*c.source, *c.destination, nullptr, DatumDirection::exactForward,
+                                nullptr, HeightStep::toLocal, c.point);
+    Xyz got = c.point;
+    ASSERT_EQ(transformer.transform(&got.x, &got.y, &got.z), PointStatus::converted) << c.name;
+    EXPECT_NEAR(got.x, expected.x, c.tolerance) << c.name;
+    EXPECT_NEAR(got.y, expected.y, c.tolerance) << c.name;
+    EXPECT_NEAR(got.z, expected.z, 1e-9) << c.name;
+    // The batch path takes the same way.
+    Xyz batch = c.point;
+    EXPECT_EQ(transformer.transform(1, &batch.x, 0, &batch.y, 0, &batch.z, 0, nullptr, 0), 1u);
+    EXPECT_NEAR(batch.x, got.x, c.tolerance) << c.name << " (batch)";
+    EXPECT_NEAR(batch.y, got.y, c.tolerance) << c.name << " (batch)";
+    EXPECT_NEAR(batch.z, got.z, 1e-9) << c.name << " (batch)";
+  }
+  // A height whose geocentric coordinates could not be squared fails as on the
+  // way through them (hand: sqrt(DBL_MAX) is about 1.34e154), in both paths.
+  for (const double h : {2e154, -1e200}) {
+    Xyz huge{10, 20, h};
+    EXPECT_EQ(Transformer(geodetic, utm).transform(&huge.x, &huge.y, &huge.z),
+              PointStatus::notFinite)
+        << h;
+    huge = {10, 20, h};
+    PointStatus status = PointStatus::converted;
+    EXPECT_EQ(Transformer(geodetic, geodetic)
+                  .transform(1, &huge.x, 0, &huge.y, 0, &huge.z, 0, &status, 0),
+              0u);
+    EXPECT_EQ(status, PointStatus::notFinite) << h;
+  }
+  // Without the round trip a geodetic height comes through unrounded.
+  Xyz p{116.4, 39.9, 1234.5678};
+  Transformer(geodetic, geodetic).transform(&p.x, &p.y, &p.z);
+  EXPECT_EQ(p.z, 1234.5678);
+}
+
 TEST(Transformer, EveryStatusNamesTheStepThatRejectedThePoint) {
   const CQaGeoCvt utm = wgs84Utm50(), geodetic = wgs84Geodetic();
   const CQaAltCvt grid = exampleGrid();
@@ -281,6 +338,66 @@ TEST(Transformer, StridedArraysMatchSinglePoints) {
   expectBatchEqualsSingle(x[0], single.x, 0);
   expectBatchEqualsSingle(y[0], single.y, 0);
   EXPECT_EQ(x[1], kInf);
+}
+
+TEST(Transformer, SeparateInputAndOutputArraysGiveTheInPlaceResult) {
+  // Three blocks and a part, with failing points; y read from interleaved
+  // records and one height for every point (stride 0), as a broadcast gives it.
+  const CQaPar7Cvt par7 = examplePar7();
+  const Transformer transformer(beijing54Gk20(), wgs84Utm50(), &par7, DatumDirection::exactForward,
+                                nullptr, HeightStep::toLocal);
+  const std::size_t n = 3 * 256 + 77;
+  std::vector<double> x(n);
+  std::vector<Xyz> records(n);
+  const double height = 42.5;
+  for (std::size_t i = 0; i < n; ++i) {
+    x[i] = 300000.0 + 311.0 * static_cast<double>(i);
+    records[i].y = 4.0e6 + 977.0 * static_cast<double>(i);
+  }
+  x[5] = kNaN;
+  records[300].y = kInf;
+  records[700].y = 1e12;  // beyond the projection
+  const std::vector<double> keepX = x;
+  const std::vector<Xyz> keepRecords = records;
+
+  std::vector<double> y(n);
+  for (std::size_t i = 0; i < n; ++i) y[i] = records[i].y;
+  std::vector<double> inPlaceX = x, inPlaceY = y, inPlaceZ(n, height);
+  std::vector<PointStatus> inPlaceStatus(n);
+  const std::size_t expected = transformer.transform(inPlaceX, inPlaceY, inPlaceZ, inPlaceStatus);
+  ASSERT_EQ(expected, n - 3);
+
+  std::vector<double> outX(n), outY(n), outZ(n);
+  std::vector<PointStatus> status(n);
+  const Transformer::Strided<const double> in{x.data(),    sizeof(double), &records[0].y,
+                                              sizeof(Xyz), &height,        0};
+  EXPECT_EQ(transformer.transform(n, in, {outX.data(), 8, outY.data(), 8, outZ.data(), 8},
+                                  status.data(), sizeof(PointStatus)),
+            expected);
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(status[i], inPlaceStatus[i]) << i;
+    EXPECT_EQ(outX[i], inPlaceX[i]) << i;
+    EXPECT_EQ(outY[i], inPlaceY[i]) << i;
+    EXPECT_EQ(outZ[i], inPlaceZ[i]) << i;
+  }
+  // The input is only read.
+  EXPECT_EQ(std::memcmp(x.data(), keepX.data(), n * sizeof(double)), 0);
+  EXPECT_EQ(std::memcmp(records.data(), keepRecords.data(), n * sizeof(Xyz)), 0);
+
+  // Without input heights the heights are 0; without output heights none are written.
+  std::vector<double> zeroZ(n, 0.0), refX = x, refY = y;
+  transformer.transform(refX, refY, zeroZ);
+  EXPECT_EQ(transformer.transform(n, {x.data(), 8, &records[0].y, sizeof(Xyz), nullptr, 0},
+                                  {outX.data(), 8, outY.data(), 8, outZ.data(), 8}, nullptr, 0),
+            expected);
+  for (std::size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(outX[i], refX[i]) << i;
+    EXPECT_EQ(outZ[i], zeroZ[i]) << i;
+  }
+  std::vector<double> untouched(n, -1.0);
+  transformer.transform(n, in, {outX.data(), 8, untouched.data(), 8, nullptr, 0}, nullptr, 0);
+  EXPECT_EQ(untouched[0], inPlaceY[0]);
+  EXPECT_EQ(outX[n - 1], inPlaceX[n - 1]);
 }
 
 TEST(Transformer, EmptyAndMismatchedSpansConvertNothing) {
