@@ -19,7 +19,7 @@ cct_direct=$(seconds cct -d 4 +proj=utm +zone=50 +ellps=WGS84 "$work/points.txt"
 cct_chain=$(seconds cct -d 4 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 +ellps=WGS84 "$work/points.txt")
 
 printf '%-44s %10s %14s\n' "run ($lines lines)" "seconds" "points/second"
-for row in "geocvt convert (geodetic->geocentric->UTM)|$ours" "cct +proj=utm|$cct_direct" "cct cart, inverse cart, utm|$cct_chain"; do
+for row in "geocvt convert (WGS84 geodetic -> UTM 50N)|$ours" "cct +proj=utm|$cct_direct" "cct cart, inverse cart, utm|$cct_chain"; do
   name=${row%|*} t=${row#*|}
   printf '%-44s %10.3f %14.0f\n' "$name" "$t" "$(echo "$lines / $t" | bc -l)"
 done
