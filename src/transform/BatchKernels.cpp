@@ -9,6 +9,7 @@
 
 #include <hwy/highway.h>
 
+#include "geocvt/GeodeticLatitude.h"
 #include "transform/BatchKernels.h"
 #include "transform/VectorMath-inl.h"
 
@@ -20,9 +21,8 @@ constexpr double kPiValue = 3.141592653589793;
 constexpr double kHalfPiValue = kPiValue / 2;
 constexpr double kTwoPiValue = 2 * kPiValue;
 // The thresholds of the scalar classes (GeocentricEllipsoid, CQaGeoTrans).
-constexpr int kMaxGeocentricPasses = 25;
-constexpr double kLatitudeRepeats = 1e-16;
-constexpr double kHugeTangent = 1e100;
+constexpr int kMaxGeodeticSteps = geodetic_latitude::kMaxSteps;
+constexpr double kGeodeticSettled = geodetic_latitude::kSettled;
 constexpr int kMaxFootpointSteps = 5;
 constexpr double kFootpointSettled = 1e-8;
 constexpr double kOnCentralMeridian = 2e-10;
@@ -42,10 +42,38 @@ V k(double value) {
   return hn::Set(D(), value);
 }
 
-// sin(atan(t)) without overflow for huge |t|.
-V sinOfAtan(V t) {
-  return hn::IfThenElse(hn::Abs(t) < k(kHugeTangent), t / hn::Sqrt(k(1) + t * t),
-                        hn::CopySign(k(1), t));
+// geodetic_latitude::normal and height, lane by lane until each lane settles.
+struct Normal {
+  V z, q;
+};
+
+Normal geodeticNormal(const EllipsoidTerms& t, V p, V Z) {
+  const D d;
+  const double ep2b = t.e2 / (1 - t.e2) * t.b;
+  const double e2a = t.e2 * t.a;
+  Normal n{Z, p};
+  V su = Z * k(t.a), cu = p * k(t.b);
+  M active = hn::Not(hn::FirstN(d, 0));
+  for (int step = 0; step < kMaxGeodeticSteps && !hn::AllFalse(d, active); ++step) {
+    const V inv = k(1) / hn::Sqrt(su * su + cu * cu);
+    const V sinU = su * inv, cosU = cu * inv;
+    const V nextZ = Z + k(ep2b) * sinU * sinU * sinU;
+    const V nextQ = p - k(e2a) * cosU * cosU * cosU;
+    const M moving =
+        hn::Abs(nextZ * n.q - n.z * nextQ) >= k(kGeodeticSettled) * (nextQ * n.q + nextZ * n.z);
+    n.z = hn::IfThenElse(active, nextZ, n.z);
+    n.q = hn::IfThenElse(active, nextQ, n.q);
+    if (step > 0) active = hn::And(active, moving);
+    su = k(t.b) * n.z;
+    cu = k(t.a) * n.q;
+  }
+  return n;
+}
+
+V geodeticHeight(const EllipsoidTerms& t, V p, V Z, Normal n) {
+  const V inv = k(1) / hn::Sqrt(n.z * n.z + n.q * n.q);
+  const V sinB = n.z * inv, cosB = n.q * inv;
+  return p * cosB + Z * sinB - k(t.a) * hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
 }
 
 struct EvenSines {
@@ -93,7 +121,6 @@ void GeodeticToGeocentric(const EllipsoidTerms& t, std::size_t n, double* x, dou
 
 void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, double* y, double* z) {
   const D d;
-  const double ep2 = t.e2 / (1 - t.e2);
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     const V X = hn::Load(d, x + i), Y = hn::Load(d, y + i), Z = hn::Load(d, z + i);
     const V p2 = X * X + Y * Y;
@@ -101,28 +128,9 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
     const V L = Atan2(Y, X);
     const M onAxis = p == hn::Zero(d);
 
-    // Bowring's start, then the fixed-point passes lane by lane until each
-    // lane's latitude repeats.
-    const V tanU = Z * k(t.a) / (p * k(t.b));
-    const V sinU = sinOfAtan(tanU);
-    const V cosU = k(1) / hn::Sqrt(k(1) + tanU * tanU);
-    V tanB =
-        (Z + k(ep2) * k(t.b) * sinU * sinU * sinU) / (p - k(t.e2) * k(t.a) * cosU * cosU * cosU);
-    V lift = hn::Zero(d), N = hn::Zero(d);
-    M active = hn::Not(onAxis);
-    for (int pass = 0; pass < kMaxGeocentricPasses && !hn::AllFalse(d, active); ++pass) {
-      const V sinB = sinOfAtan(tanB);
-      const V passN = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
-      const V passLift = k(t.e2) * passN * sinB;
-      const V nextTanB = Z / p + passLift / p;
-      const M settled = hn::Abs(nextTanB - tanB) < k(kLatitudeRepeats) * (k(1) + tanB * tanB);
-      N = hn::IfThenElse(active, passN, N);
-      lift = hn::IfThenElse(active, passLift, lift);
-      tanB = hn::IfThenElse(active, nextTanB, tanB);
-      active = hn::AndNot(settled, active);
-    }
-    V H = hn::Sqrt(p2 + (Z + lift) * (Z + lift)) - N;
-    V B = Atan(tanB);
+    const Normal normal = geodeticNormal(t, p, Z);
+    V H = geodeticHeight(t, p, Z, normal);
+    V B = Atan(normal.z / normal.q);
 
     // On the polar axis: ±π/2 by the sign of Z.
     const V axisSinB = hn::IfThenElse(Z < hn::Zero(d), k(-1), k(1));
