@@ -31,7 +31,7 @@ constexpr double kOnCentralMeridianEasting = 1e-4;
 constexpr double kAtPole = 1e-10;
 constexpr double kSnapToZero = 2e-7;
 constexpr double kSnapToAntimeridian = 3.5e-6;
-// A lane whose iteration stop or snap is decided by less than this share of the
+// A lane whose snap to a round value is decided by less than this share of the
 // threshold could decide the other way with the scalar elementary functions
 // (which differ by an ulp): it is left to the scalar engine.
 constexpr double kMarginalShare = 1e-5;
@@ -376,37 +376,26 @@ void LambertInverse(const LambertTerms& t, std::size_t n, double* x, double* y,
     const V theta = Atan2(dx, dy);
     const V tn = k(t.t0) * Pow(rho / k(t.rho0), k(1 / t.n));
 
-    // Snyder 7-9 on x = tan(π/4 - φ/2), lane by lane until x settles; a lane
-    // that takes all kMaxLatitudePasses passes is refused.
-    V previous = k(1), xs = tn;
-    V passes = hn::Zero(d);
-    M marginal = hn::FirstN(d, 0);
-    auto moving = [&](V now, V before) {
-      const V step = hn::Abs(now - before);
-      const V threshold = k(CLambert1SP::kHalfStepTolerance) * (k(1) + now * before);
-      marginal = hn::Or(marginal, hn::Abs(step - threshold) < k(kMarginalShare) * threshold);
-      return step > threshold;
-    };
-    M active = moving(xs, previous);
-    for (int pass = 0; pass < CLambert1SP::kMaxLatitudePasses && !hn::AllFalse(d, active); ++pass) {
-      const V s = k(t.e) * (k(1) - xs * xs) / (k(1) + xs * xs);
-      // The power as exp(e/2 ln(...)): within an ulp or two of pow's, at half
-      // its cost.
-      const V next = tn * Exp(k(t.halfE) * Log((k(1) - s) / (k(1) + s)));
-      previous = hn::IfThenElse(active, xs, previous);
-      xs = hn::IfThenElse(active, next, xs);
-      passes = hn::IfThenElse(active, passes + k(1), passes);
-      active = hn::And(active, moving(xs, previous));
+    // φ = χ + Σ c_k sin 2kχ from t = tan(π/4 - χ/2), Clenshaw's sum as
+    // conformal_latitude::series.
+    const V t2 = tn * tn;
+    const V inv = k(1) / (k(1) + t2);
+    const V sinChi = (k(1) - t2) * inv, cosChi = k(2) * tn * inv;
+    const V x2 = k(2) * ((cosChi - sinChi) * (cosChi + sinChi));
+    V b1 = hn::Zero(d), b2 = hn::Zero(d);
+    for (int j = 5; j >= 0; --j) {
+      const V b0 = k(t.chiToPhi[j]) + x2 * b1 - b2;
+      b2 = b1;
+      b1 = b0;
     }
-    const M unsettled = passes == k(CLambert1SP::kMaxLatitudePasses);
-    V phi = k(kHalfPiValue) - k(2) * Atan(xs);
+    V phi = k(kHalfPiValue) - k(2) * Atan(tn) + b1 * (k(2) * sinChi * cosChi);
     V lon = theta / k(t.n) + k(t.lon0);
 
-    // The snaps to round values; a value at a snap's edge is marginal too.
+    // A value at a snap's edge is marginal (kMarginalShare).
     const auto nearEdge = [](V value, double edge) {
       return hn::Abs(hn::Abs(value) - k(edge)) < k(kMarginalShare * edge);
     };
-    marginal = hn::Or(marginal, hn::Or(nearEdge(phi, kSnapToZero), nearEdge(lon, kSnapToZero)));
+    M marginal = hn::Or(nearEdge(phi, kSnapToZero), nearEdge(lon, kSnapToZero));
     marginal = hn::Or(marginal, nearEdge(hn::Abs(lon) - k(kPiValue), kSnapToAntimeridian));
     phi = hn::IfThenElseZero(hn::Not(hn::Abs(phi) < k(kSnapToZero)), phi);
     // fmax / fmin: a NaN gives the other operand.
@@ -426,10 +415,9 @@ void LambertInverse(const LambertTerms& t, std::size_t n, double* x, double* y,
 
     phi = hn::IfThenElse(atApex, k(sign * kHalfPiValue), phi);
     lon = hn::IfThenElse(atApex, k(t.lon0), lon);
-    const M refused = hn::Or(outOfPlane, hn::AndNot(atApex, unsettled));
     hn::Store(lon, d, x + i);
     hn::Store(phi, d, y + i);
-    storeVerdict(refused, hn::AndNot(hn::Or(refused, atApex), marginal), verdict + i);
+    storeVerdict(outOfPlane, hn::AndNot(hn::Or(outOfPlane, atApex), marginal), verdict + i);
   }
 }
 
