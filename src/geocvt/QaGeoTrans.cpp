@@ -19,6 +19,18 @@ SinCos2k evenSines(double s, double c) {
   return {s2, s4, s4 * c2 + c4 * s2, 2 * s4 * c4};
 }
 
+// sin δ and cos δ of |δ| < 0.01 by their Taylor series (the next terms are
+// below 1e-20).
+struct SinCosSmall {
+  double s, c;
+};
+
+SinCosSmall sinCosSmall(double x) {
+  const double x2 = x * x;
+  return {x * (1 - x2 * (1.0 / 6) * (1 - x2 * (1.0 / 20) * (1 - x2 * (1.0 / 42)))),
+          1 - x2 * 0.5 * (1 - x2 * (1.0 / 12) * (1 - x2 * (1.0 / 30) * (1 - x2 * (1.0 / 56))))};
+}
+
 // Points closer to the central meridian than a surveyed position's accuracy are
 // taken as on it: a longitude difference below 2e-10 rad (1.3 mm on the equator)
 // projects to easting FE exactly, an easting offset below 0.1 mm to λ₀ exactly.
@@ -32,7 +44,7 @@ constexpr double kFootpointSettled = 1e-8;
 
 // Meridian arc from the equator (Helmert's series in n, as in Snyder 1987, eq. 3-21
 // rearranged): M = A'φ - B' sin 2φ + C' sin 4φ - D' sin 6φ + E' sin 8φ.
-double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
+inline double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
   const SinCos2k k = evenSines(s, c);
   return m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
 }
@@ -40,6 +52,7 @@ double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
 void CQaGeoTrans::setEllipsoidTerms(double a, double b) {
   m_e2 = (a * a - b * b) / (a * a);
   m_ep2 = (a * a - b * b) / (b * b);
+  m_inverseMeridionalRadius = 1 / (a * (1 - m_e2));
 
   const double n = (a - b) / (a + b);
   const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
@@ -125,6 +138,7 @@ TransverseMercatorTerms CQaGeoTrans::terms() const {
           m_footpoint4,
           m_footpoint6,
           m_footpoint8,
+          m_inverseMeridionalRadius,
           m_eastingRange,
           m_northingRange};
 }
@@ -188,23 +202,27 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
 
   // Footpoint latitude. The classical method runs five Newton steps
   // φ += (m - M(φ)) / R(φ) from m / R(0). We start instead from the inverse
-  // rectifying-latitude series (Snyder 3-26), already within 1e-12 rad, so one or
-  // two steps reach the same fixed point to the last bit or two; once a step is
-  // below 1e-8 rad the next would be below the double's resolution.
+  // rectifying-latitude series (Snyder 3-26), already within 1e-12 rad, so one
+  // step reaches the same fixed point to the last bit or two; once a step is
+  // below 1e-8 rad the next would be below the double's resolution. The sine and
+  // cosine of the start come from those of μ and of the small correction δ.
   const double target = m_arcAtOrigin + (northing - m_falseNorthing) / m_scale;
   const double mu = target / m_arcA;
-  const SinCos2k startSines = evenSines(std::sin(mu), std::cos(mu));
-  double phi = mu + m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
-               m_footpoint6 * startSines.s6 + m_footpoint8 * startSines.s8;
-  double s = std::sin(phi);
-  double c = std::cos(phi);
+  const double sinMu = std::sin(mu), cosMu = std::cos(mu);
+  const SinCos2k startSines = evenSines(sinMu, cosMu);
+  const double delta0 = m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
+                        m_footpoint6 * startSines.s6 + m_footpoint8 * startSines.s8;
+  const SinCosSmall small = sinCosSmall(delta0);
+  double phi = mu + delta0;
+  double s = sinMu * small.c + cosMu * small.s;
+  double c = cosMu * small.c - sinMu * small.s;
   for (int step = 0; step < 5; ++step) {
     const double arc = meridianArc(phi, s, c);
     const double w = std::sqrt(1 - m_e2 * s * s);
-    const double delta = (target - arc) * (w * w * w) / (m_a * (1 - m_e2));
+    const double delta = (target - arc) * (w * w * w) * m_inverseMeridionalRadius;
     phi += delta;
-    if (std::fabs(delta) <
-        kFootpointSettled) {  // first-order update of sin and cos is exact to rounding
+    if (std::fabs(delta) < kFootpointSettled) {
+      // A first-order update of sin and cos is exact to rounding.
       const double s0 = s;
       s += c * delta;
       c -= s0 * delta;

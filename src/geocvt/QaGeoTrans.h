@@ -27,6 +27,7 @@ struct TransverseMercatorTerms {
   double a, e2, ep2, lon0, falseEasting, falseNorthing, scale;
   double arcA, arcB, arcC, arcD, arcE, arcAtOrigin;
   double footpoint2, footpoint4, footpoint6, footpoint8;
+  double inverseMeridionalRadius;  // 1 / R(0) = 1 / (a (1 - e²))
   double eastingRange, northingRange;
 };
 
@@ -106,6 +107,7 @@ class CQaGeoTrans {
   double m_footpoint4 = 0;
   double m_footpoint6 = 0;
   double m_footpoint8 = 0;
+  double m_inverseMeridionalRadius = 0;  // 1 / (a (1 - e²)), for the Newton steps
 
   GeocentricEllipsoid m_ellipsoid;
 };

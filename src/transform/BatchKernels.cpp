@@ -244,7 +244,6 @@ void TransverseMercatorForward(const TransverseMercatorTerms& t, std::size_t n, 
 void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, double* x,
                                double* y, std::uint8_t* verdict) {
   const D d;
-  const double meridionalRadius = t.a * (1 - t.e2);
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     const V easting = hn::Load(d, x + i), northing = hn::Load(d, y + i);
     const M outOfPlane = hn::Or(hn::Or(easting<k(t.falseEasting - t.eastingRange), easting> k(
@@ -259,15 +258,24 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
     V sinMu, cosMu;
     SinCos(mu, sinMu, cosMu);
     const EvenSines start = evenSines(sinMu, cosMu);
-    V phi = mu + k(t.footpoint2) * start.s2 + k(t.footpoint4) * start.s4 +
-            k(t.footpoint6) * start.s6 + k(t.footpoint8) * start.s8;
-    V s, c;
-    SinCos(phi, s, c);
+    const V delta0 = k(t.footpoint2) * start.s2 + k(t.footpoint4) * start.s4 +
+                     k(t.footpoint6) * start.s6 + k(t.footpoint8) * start.s8;
+    // sin δ and cos δ by their Taylor series, as the scalar engine.
+    const V x2 = delta0 * delta0;
+    const V sinDelta =
+        delta0 * (k(1) - x2 * k(1.0 / 6) * (k(1) - x2 * k(1.0 / 20) * (k(1) - x2 * k(1.0 / 42))));
+    const V cosDelta =
+        k(1) -
+        x2 * k(0.5) *
+            (k(1) - x2 * k(1.0 / 12) * (k(1) - x2 * k(1.0 / 30) * (k(1) - x2 * k(1.0 / 56))));
+    V phi = mu + delta0;
+    V s = sinMu * cosDelta + cosMu * sinDelta;
+    V c = cosMu * cosDelta - sinMu * sinDelta;
     M active = hn::Not(hn::FirstN(d, 0));
     for (int step = 0; step < kMaxFootpointSteps && !hn::AllFalse(d, active); ++step) {
       const V arc = meridianArc(t, phi, s, c);
       const V w = hn::Sqrt(k(1) - k(t.e2) * s * s);
-      const V delta = (target - arc) * (w * w * w) / k(meridionalRadius);
+      const V delta = (target - arc) * (w * w * w) * k(t.inverseMeridionalRadius);
       phi = hn::IfThenElse(active, phi + delta, phi);
       const M settled = hn::And(active, hn::Abs(delta) < k(kFootpointSettled));
       const M moving = hn::AndNot(settled, active);
