@@ -32,8 +32,8 @@ void GeocentricEllipsoid::CXYZ2LBH(double X, double Y, double Z, double* L, doub
                                    double* H) const {
   const double p2 = X * X + Y * Y;
   const double p = std::sqrt(p2);
-  *L = std::atan2(Y, X);
   if (p == 0) {
+    *L = std::atan2(Y, X);
     const double sinB = Z < 0 ? -1.0 : 1.0;
     const double N = m_a / std::sqrt(1 - m_e2 * sinB * sinB);
     *B = sinB * kHalfPi;
@@ -41,8 +41,12 @@ void GeocentricEllipsoid::CXYZ2LBH(double X, double Y, double Z, double* L, doub
     return;
   }
   const geodetic_latitude::Shape shape{m_a, m_b, m_e2};
-  const geodetic_latitude::Normal normal = geodetic_latitude::normal(shape, p, Z);
-  *H = geodetic_latitude::height(shape, p, Z, normal);
+  // The square roots and divisions of the latitude take long but few
+  // instructions: the longitude's are computed in their shadow.
+  const geodetic_latitude::Normal normal = geodetic_latitude::normal(shape, p, p2, Z);
+  const double height = geodetic_latitude::height(shape, p, Z, normal);
+  *L = std::atan2(Y, X);
+  *H = height;
   *B = std::atan(normal.z / normal.q);
 }
 

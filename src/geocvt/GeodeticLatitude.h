@@ -36,13 +36,16 @@ struct Normal {
   double z, q;
 };
 
-inline Normal normal(const Shape& s, double p, double Z) {
+// p2 = p² (X² + Y²) is passed as well: the first step's norm comes from it
+// without waiting for the square root p.
+inline Normal normal(const Shape& s, double p, double p2, double Z) {
   const double ep2b = s.e2 / (1 - s.e2) * s.b;  // e'² b
   const double e2a = s.e2 * s.a;
   Normal n{Z, p};
   double su = Z * s.a, cu = p * s.b;  // tan U = su / cu
+  double norm2 = su * su + p2 * (s.b * s.b);
   for (int step = 0; step < kMaxSteps; ++step) {
-    const double inv = 1 / std::sqrt(su * su + cu * cu);
+    const double inv = 1 / std::sqrt(norm2);
     const double sinU = su * inv, cosU = cu * inv;
     const Normal next{Z + ep2b * sinU * sinU * sinU, p - e2a * cosU * cosU * cosU};
     // After a Newton step (not Bowring's first estimate): |tan(B' - B)| =
@@ -53,16 +56,19 @@ inline Normal normal(const Shape& s, double p, double Z) {
     if (settled) break;
     su = s.b * n.z;
     cu = s.a * n.q;
+    norm2 = su * su + cu * cu;
   }
   return n;
 }
 
-// The ellipsoidal height: h = p cos B + Z sin B - a sqrt(1 - e² sin² B), the
-// distance along the normal (well conditioned at every latitude).
+// The ellipsoidal height, the distance along the normal (well conditioned at
+// every latitude): h = p cos B + Z sin B - a sqrt(1 - e² sin² B), written with
+// r = sqrt(z² + q²) as (p q + Z z - a sqrt(q² + (1 - e²) z²)) / r so that both
+// square roots and the one division do not wait for one another.
 inline double height(const Shape& s, double p, double Z, Normal n) {
-  const double inv = 1 / std::sqrt(n.z * n.z + n.q * n.q);
-  const double sinB = n.z * inv, cosB = n.q * inv;
-  return p * cosB + Z * sinB - s.a * std::sqrt(1 - s.e2 * sinB * sinB);
+  const double r = std::sqrt(n.z * n.z + n.q * n.q);
+  const double w = std::sqrt(n.q * n.q + (1 - s.e2) * (n.z * n.z));
+  return (p * n.q + Z * n.z - s.a * w) / r;
 }
 
 }  // namespace qageocvt::geodetic_latitude

@@ -43,24 +43,24 @@ void CQaGeoCvt::Cvt_LBH2TPC_WGS84(double L, double B, double H, double L0, doubl
 
 void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double /*Bs*/, double Hs, double L0,
                                   double B0, double H0, double* L, double* B, double* H) {
-  const double R0 = primeVerticalRadius(B0);
   const double sinB0 = std::sin(B0), cosB0 = std::cos(B0);
-  // In the geocentric frame turned to the origin's meridian, the point lies at
-  // (R0 Q, E, R0 V - e² R0 sin B0).
-  const double Q = (1 + H0 / R0) * cosB0 - sinB0 * N / R0 + cosB0 * U / R0;
-  const double V = (1 + H0 / R0) * sinB0 + cosB0 * N / R0 + sinB0 * U / R0;
-  const double K = std::sqrt(Q * Q + (E / R0) * (E / R0));
-  const double newL = std::atan(E / (R0 * Q)) + L0;
-
-  // The iteration tan B = V / K - e² (R0 sin B0 - R sin B) / (R0 K) is the
-  // geocentric one with p = R0 K and Z = R0 V - e² R0 sin B0: solved directly.
-  const double p = R0 * K;
-  const double Z = R0 * V - kE2 * R0 * sinB0;
+  const double R0 = kWgs84A / std::sqrt(1 - kE2 * sinB0 * sinB0);
+  // The point in the geocentric frame turned to the origin's meridian:
+  // (pm, E, Z), pm = R0 Q and Z = R0 V - e² R0 sin B0 with the Q and V of the
+  // classical passes tan B = V / K - e² (R0 sin B0 - R sin B) / (R0 K), which
+  // are the geocentric iteration with p = R0 K: solved directly.
+  const double pm = (R0 + H0) * cosB0 - sinB0 * N + cosB0 * U;
+  const double Z = (R0 * (1 - kE2) + H0) * sinB0 + cosB0 * N + sinB0 * U;
+  const double p2 = pm * pm + E * E;
+  const double p = std::sqrt(p2);
   const geodetic_latitude::Shape wgs84{kWgs84A, kWgs84B, kE2};
-  const geodetic_latitude::Normal normal = geodetic_latitude::normal(wgs84, p, Z);
+  const geodetic_latitude::Normal normal = geodetic_latitude::normal(wgs84, p, p2, Z);
+  const double height = geodetic_latitude::height(wgs84, p, Z, normal);
+  // Computed after the latitude, in the shadow of its square roots and divisions.
+  const double newL = std::atan(E / pm) + L0;
   *L = newL;
   *B = std::atan(normal.z / normal.q);
   // On the origin's meridian (to the double's resolution of the longitude) the
   // height E / (cos B sin ΔL) - R has no value and stays at the starting height.
-  *H = newL - L0 == 0 ? Hs : geodetic_latitude::height(wgs84, p, Z, normal);
+  *H = newL - L0 == 0 ? Hs : height;
 }

@@ -47,15 +47,16 @@ struct Normal {
   V z, q;
 };
 
-Normal geodeticNormal(const EllipsoidTerms& t, V p, V Z) {
+Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
   const D d;
   const double ep2b = t.e2 / (1 - t.e2) * t.b;
   const double e2a = t.e2 * t.a;
   Normal n{Z, p};
   V su = Z * k(t.a), cu = p * k(t.b);
+  V norm2 = su * su + p2 * k(t.b * t.b);
   M active = hn::Not(hn::FirstN(d, 0));
   for (int step = 0; step < kMaxGeodeticSteps && !hn::AllFalse(d, active); ++step) {
-    const V inv = k(1) / hn::Sqrt(su * su + cu * cu);
+    const V inv = k(1) / hn::Sqrt(norm2);
     const V sinU = su * inv, cosU = cu * inv;
     const V nextZ = Z + k(ep2b) * sinU * sinU * sinU;
     const V nextQ = p - k(e2a) * cosU * cosU * cosU;
@@ -66,14 +67,15 @@ Normal geodeticNormal(const EllipsoidTerms& t, V p, V Z) {
     if (step > 0) active = hn::And(active, moving);
     su = k(t.b) * n.z;
     cu = k(t.a) * n.q;
+    norm2 = su * su + cu * cu;
   }
   return n;
 }
 
 V geodeticHeight(const EllipsoidTerms& t, V p, V Z, Normal n) {
-  const V inv = k(1) / hn::Sqrt(n.z * n.z + n.q * n.q);
-  const V sinB = n.z * inv, cosB = n.q * inv;
-  return p * cosB + Z * sinB - k(t.a) * hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
+  const V r = hn::Sqrt(n.z * n.z + n.q * n.q);
+  const V w = hn::Sqrt(n.q * n.q + k(1 - t.e2) * (n.z * n.z));
+  return (p * n.q + Z * n.z - k(t.a) * w) / r;
 }
 
 struct EvenSines {
@@ -128,7 +130,7 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
     const V L = Atan2(Y, X);
     const M onAxis = p == hn::Zero(d);
 
-    const Normal normal = geodeticNormal(t, p, Z);
+    const Normal normal = geodeticNormal(t, p, p2, Z);
     V H = geodeticHeight(t, p, Z, normal);
     V B = Atan(normal.z / normal.q);
 
