@@ -19,16 +19,16 @@ SinCos2k evenSines(double s, double c) {
   return {s2, s4, s4 * c2 + c4 * s2, 2 * s4 * c4};
 }
 
-// sin δ and cos δ of |δ| < 0.01 by their Taylor series (the next terms are
-// below 1e-20).
+// sin δ and cos δ of the footpoint start's correction |δ| < 3e-3 (1.5 n) by
+// their Taylor series: the first terms left out, δ⁷/5040 and δ⁶/720, are below
+// 5e-19.
 struct SinCosSmall {
   double s, c;
 };
 
 SinCosSmall sinCosSmall(double x) {
   const double x2 = x * x;
-  return {x * (1 - x2 * (1.0 / 6) * (1 - x2 * (1.0 / 20) * (1 - x2 * (1.0 / 42)))),
-          1 - x2 * 0.5 * (1 - x2 * (1.0 / 12) * (1 - x2 * (1.0 / 30) * (1 - x2 * (1.0 / 56))))};
+  return {x - x * x2 * ((1.0 / 6) - x2 * (1.0 / 120)), 1 - x2 * (0.5 - x2 * (1.0 / 24))};
 }
 
 // Points closer to the central meridian than a surveyed position's accuracy are
@@ -53,6 +53,7 @@ void CQaGeoTrans::setEllipsoidTerms(double a, double b) {
   m_e2 = (a * a - b * b) / (a * a);
   m_ep2 = (a * a - b * b) / (b * b);
   m_inverseMeridionalRadius = 1 / (a * (1 - m_e2));
+  m_inverseOneMinusE2 = 1 / (1 - m_e2);
 
   const double n = (a - b) / (a + b);
   const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
@@ -71,6 +72,13 @@ void CQaGeoTrans::setEllipsoidTerms(double a, double b) {
 
 CQaGeoTrans::CQaGeoTrans() {
   setEllipsoidTerms(m_a, m_b);
+  setScaledTerms();
+}
+
+void CQaGeoTrans::setScaledTerms() {
+  m_muPerNorthing = 1 / (m_scale * m_arcA);
+  m_muAtOrigin = m_arcAtOrigin / m_arcA;
+  m_inverseScaledA = 1 / (m_a * m_scale);
 }
 
 int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
@@ -106,6 +114,7 @@ int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double 
   m_falseEasting = falseEasting;
   m_scale = scale;
   m_arcAtOrigin = meridianArc(lat0, std::sin(lat0), std::cos(lat0));
+  setScaledTerms();
   return 0;
 }
 
@@ -139,6 +148,10 @@ TransverseMercatorTerms CQaGeoTrans::terms() const {
           m_footpoint6,
           m_footpoint8,
           m_inverseMeridionalRadius,
+          m_muPerNorthing,
+          m_muAtOrigin,
+          m_inverseScaledA,
+          m_inverseOneMinusE2,
           m_eastingRange,
           m_northingRange};
 }
@@ -207,7 +220,8 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   // below 1e-8 rad the next would be below the double's resolution. The sine and
   // cosine of the start come from those of μ and of the small correction δ.
   const double target = m_arcAtOrigin + (northing - m_falseNorthing) / m_scale;
-  const double mu = target / m_arcA;
+  // μ = target / A', by a product so that it does not wait for the division.
+  const double mu = (northing - m_falseNorthing) * m_muPerNorthing + m_muAtOrigin;
   const double sinMu = std::sin(mu), cosMu = std::cos(mu);
   const SinCos2k startSines = evenSines(sinMu, cosMu);
   const double delta0 = m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
@@ -244,11 +258,11 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
 
   double d = easting - m_falseEasting;
   if (std::fabs(d) < kOnCentralMeridianEasting) d = 0;
-  const double q = d * w / (m_a * m_scale);  // d / (N k₀)
+  const double q = d * w * m_inverseScaledA;  // d / (N k₀)
   const double q2 = q * q;
 
   // Thomas 1952, the inverse TM series: latitude to d⁸, longitude to d⁷.
-  const double tNoverR = t * w2 / (1 - m_e2);
+  const double tNoverR = t * w2 * m_inverseOneMinusE2;
   const double l2 = tNoverR * (1.0 / 2);
   const double l4 = tNoverR * (5 + 3 * t2 + eta - 4 * eta2 - 9 * t2 * eta) * (1.0 / 24);
   const double l6 =

@@ -256,7 +256,7 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
     // Footpoint latitude: the rectifying-latitude start, then Newton steps lane
     // by lane until each lane's step is below the settling threshold.
     const V target = k(t.arcAtOrigin) + (northing - k(t.falseNorthing)) / k(t.scale);
-    const V mu = target / k(t.arcA);
+    const V mu = (northing - k(t.falseNorthing)) * k(t.muPerNorthing) + k(t.muAtOrigin);
     V sinMu, cosMu;
     SinCos(mu, sinMu, cosMu);
     const EvenSines start = evenSines(sinMu, cosMu);
@@ -264,12 +264,8 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
                      k(t.footpoint6) * start.s6 + k(t.footpoint8) * start.s8;
     // sin δ and cos δ by their Taylor series, as the scalar engine.
     const V x2 = delta0 * delta0;
-    const V sinDelta =
-        delta0 * (k(1) - x2 * k(1.0 / 6) * (k(1) - x2 * k(1.0 / 20) * (k(1) - x2 * k(1.0 / 42))));
-    const V cosDelta =
-        k(1) -
-        x2 * k(0.5) *
-            (k(1) - x2 * k(1.0 / 12) * (k(1) - x2 * k(1.0 / 30) * (k(1) - x2 * k(1.0 / 56))));
+    const V sinDelta = delta0 - delta0 * x2 * (k(1.0 / 6) - x2 * k(1.0 / 120));
+    const V cosDelta = k(1) - x2 * (k(0.5) - x2 * k(1.0 / 24));
     V phi = mu + delta0;
     V s = sinMu * cosDelta + cosMu * sinDelta;
     V c = cosMu * cosDelta - sinMu * sinDelta;
@@ -301,10 +297,10 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
 
     V dE = easting - k(t.falseEasting);
     dE = hn::IfThenElseZero(hn::Not(hn::Abs(dE) < k(kOnCentralMeridianEasting)), dE);
-    const V q = dE * w / k(t.a * t.scale);
+    const V q = dE * w * k(t.inverseScaledA);
     const V q2 = q * q;
 
-    const V tNoverR = tn * w2 / k(1 - t.e2);
+    const V tNoverR = tn * w2 * k(t.inverseOneMinusE2);
     const V l2 = tNoverR * k(1.0 / 2);
     const V l4 = tNoverR * (k(5) + k(3) * t2 + eta - k(4) * eta2 - k(9) * t2 * eta) * k(1.0 / 24);
     const V l6 = tNoverR *
