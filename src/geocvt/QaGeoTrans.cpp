@@ -230,26 +230,31 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   double phi = mu + delta0;
   double s = sinMu * small.c + cosMu * small.s;
   double c = cosMu * small.c - sinMu * small.s;
-  for (int step = 0; step < 5; ++step) {
+  double w = 0;  // W = sqrt(1 - e² sin²φ)
+  bool settled = false;
+  for (int step = 0; step < 5 && !settled; ++step) {
     const double arc = meridianArc(phi, s, c);
-    const double w = std::sqrt(1 - m_e2 * s * s);
+    w = std::sqrt(1 - m_e2 * s * s);
+    const double slope = m_e2 * s * c / w;  // -dW/dφ
     const double delta = (target - arc) * (w * w * w) * m_inverseMeridionalRadius;
     phi += delta;
-    if (std::fabs(delta) < kFootpointSettled) {
-      // A first-order update of sin and cos is exact to rounding.
+    settled = std::fabs(delta) < kFootpointSettled;
+    if (settled) {
+      // First-order updates of sin, cos and W are exact to rounding.
       const double s0 = s;
       s += c * delta;
       c -= s0 * delta;
-      break;
+      w -= slope * delta;
+    } else {
+      s = std::sin(phi);
+      c = std::cos(phi);
     }
-    s = std::sin(phi);
-    c = std::cos(phi);
   }
+  if (!settled) w = std::sqrt(1 - m_e2 * s * s);
 
   // With W² = 1 - e² sin²φ: N = a / W and N / R = W² / (1 - e²); divisions by
   // constants are multiplications by their reciprocals.
-  const double w2 = 1 - m_e2 * s * s;
-  const double w = std::sqrt(w2);
+  const double w2 = w * w;
   const double invC = 1 / c;
   const double t = s * invC;
   const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;

@@ -270,10 +270,13 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
     V s = sinMu * cosDelta + cosMu * sinDelta;
     V c = cosMu * cosDelta - sinMu * sinDelta;
     M active = hn::Not(hn::FirstN(d, 0));
+    M done = hn::FirstN(d, 0);
+    V w = hn::Zero(d);
     for (int step = 0; step < kMaxFootpointSteps && !hn::AllFalse(d, active); ++step) {
       const V arc = meridianArc(t, phi, s, c);
-      const V w = hn::Sqrt(k(1) - k(t.e2) * s * s);
-      const V delta = (target - arc) * (w * w * w) * k(t.inverseMeridionalRadius);
+      const V stepW = hn::Sqrt(k(1) - k(t.e2) * s * s);
+      const V slope = k(t.e2) * s * c / stepW;
+      const V delta = (target - arc) * (stepW * stepW * stepW) * k(t.inverseMeridionalRadius);
       phi = hn::IfThenElse(active, phi + delta, phi);
       const M settled = hn::And(active, hn::Abs(delta) < k(kFootpointSettled));
       const M moving = hn::AndNot(settled, active);
@@ -282,13 +285,14 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
       if (!hn::AllFalse(d, moving)) SinCos(phi, nextS, nextC);
       const V updatedS = s + c * delta;
       const V updatedC = c - s * delta;
+      w = hn::IfThenElse(settled, stepW - slope * delta, w);
       s = hn::IfThenElse(settled, updatedS, hn::IfThenElse(moving, nextS, s));
       c = hn::IfThenElse(settled, updatedC, hn::IfThenElse(moving, nextC, c));
+      done = hn::Or(done, settled);
       active = moving;
     }
-
-    const V w2 = k(1) - k(t.e2) * s * s;
-    const V w = hn::Sqrt(w2);
+    w = hn::IfThenElse(done, w, hn::Sqrt(k(1) - k(t.e2) * s * s));
+    const V w2 = w * w;
     const V invC = k(1) / c;
     const V tn = s * invC;
     const V t2 = tn * tn, t4 = t2 * t2, t6 = t4 * t2;
