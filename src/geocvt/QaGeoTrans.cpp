@@ -19,9 +19,12 @@ SinCos2k evenSines(double s, double c) {
   return {s2, s4, s4 * c2 + c4 * s2, 2 * s4 * c4};
 }
 
-// sin δ and cos δ of the footpoint start's correction |δ| < 3e-3 (1.5 n) by
-// their Taylor series: the first terms left out, δ⁷/5040 and δ⁶/720, are below
-// 5e-19.
+// sin δ and cos δ of the footpoint start's correction |δ| < kSmallCorrection
+// (|δ| < 1.5 n, 2.6e-3 for the earth's ellipsoids) by their Taylor series: the
+// first terms left out, δ⁷/5040 and δ⁶/720, are below 1e-18. A flatter
+// ellipsoid's start takes sin and cos of its own.
+constexpr double kSmallCorrection = 3e-3;
+
 struct SinCosSmall {
   double s, c;
 };
@@ -226,10 +229,16 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   const SinCos2k startSines = evenSines(sinMu, cosMu);
   const double delta0 = m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
                         m_footpoint6 * startSines.s6 + m_footpoint8 * startSines.s8;
-  const SinCosSmall small = sinCosSmall(delta0);
   double phi = mu + delta0;
-  double s = sinMu * small.c + cosMu * small.s;
-  double c = cosMu * small.c - sinMu * small.s;
+  double s, c;
+  if (std::fabs(delta0) < kSmallCorrection) {
+    const SinCosSmall small = sinCosSmall(delta0);
+    s = sinMu * small.c + cosMu * small.s;
+    c = cosMu * small.c - sinMu * small.s;
+  } else {
+    s = std::sin(phi);
+    c = std::cos(phi);
+  }
   double w = 0;  // W = sqrt(1 - e² sin²φ)
   bool settled = false;
   for (int step = 0; step < 5 && !settled; ++step) {

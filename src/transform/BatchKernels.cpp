@@ -25,6 +25,7 @@ constexpr int kMaxGeodeticSteps = geodetic_latitude::kMaxSteps;
 constexpr double kGeodeticSettled = geodetic_latitude::kSettled;
 constexpr int kMaxFootpointSteps = 5;
 constexpr double kFootpointSettled = 1e-8;
+constexpr double kSmallCorrection = 3e-3;
 constexpr double kOnCentralMeridian = 2e-10;
 constexpr double kOnCentralMeridianEasting = 1e-4;
 // CLambert1SP's.
@@ -262,13 +263,21 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
     const EvenSines start = evenSines(sinMu, cosMu);
     const V delta0 = k(t.footpoint2) * start.s2 + k(t.footpoint4) * start.s4 +
                      k(t.footpoint6) * start.s6 + k(t.footpoint8) * start.s8;
-    // sin δ and cos δ by their Taylor series, as the scalar engine.
+    // sin δ and cos δ by their Taylor series for |δ| < kSmallCorrection, as the
+    // scalar engine.
     const V x2 = delta0 * delta0;
     const V sinDelta = delta0 - delta0 * x2 * (k(1.0 / 6) - x2 * k(1.0 / 120));
     const V cosDelta = k(1) - x2 * (k(0.5) - x2 * k(1.0 / 24));
     V phi = mu + delta0;
     V s = sinMu * cosDelta + cosMu * sinDelta;
     V c = cosMu * cosDelta - sinMu * sinDelta;
+    const M largeCorrection = hn::Not(hn::Abs(delta0) < k(kSmallCorrection));
+    if (!hn::AllFalse(d, largeCorrection)) {
+      V sinPhi, cosPhi;
+      SinCos(phi, sinPhi, cosPhi);
+      s = hn::IfThenElse(largeCorrection, sinPhi, s);
+      c = hn::IfThenElse(largeCorrection, cosPhi, c);
+    }
     M active = hn::Not(hn::FirstN(d, 0));
     M done = hn::FirstN(d, 0);
     V w = hn::Zero(d);
