@@ -44,7 +44,7 @@ void GeocentricEllipsoid::CXYZ2LBH(double X, double Y, double Z, double* L, doub
   // The square roots and divisions of the latitude take long but few
   // instructions: the longitude's are computed in their shadow.
   const geodetic_latitude::Normal normal = geodetic_latitude::normal(shape, p, p2, Z);
-  const double height = geodetic_latitude::height(shape, p, Z, normal);
+  const double height = geodetic_latitude::height(shape, p2, Z, normal);
   *L = std::atan2(Y, X);
   *H = height;
   *B = std::atan(normal.z / normal.q);

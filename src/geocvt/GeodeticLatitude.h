@@ -61,14 +61,15 @@ inline Normal normal(const Shape& s, double p, double p2, double Z) {
   return n;
 }
 
-// The ellipsoidal height, the distance along the normal (well conditioned at
-// every latitude): h = p cos B + Z sin B - a sqrt(1 - e² sin² B), written with
-// r = sqrt(z² + q²) as (p q + Z z - a sqrt(q² + (1 - e²) z²)) / r so that both
-// square roots and the one division do not wait for one another.
-inline double height(const Shape& s, double p, double Z, Normal n) {
-  const double r = std::sqrt(n.z * n.z + n.q * n.q);
-  const double w = std::sqrt(n.q * n.q + (1 - s.e2) * (n.z * n.z));
-  return (p * n.q + Z * n.z - s.a * w) / r;
+// The ellipsoidal height as the classical passes give it at their fixed point,
+// H = sqrt(p² + (Z + e² N sin B)²) - N, with sin B and N from the normal: it
+// undoes the forward conversion's (N + H) cos B and (N (1 - e²) + H) sin B
+// with the fewest roundings.
+inline double height(const Shape& s, double p2, double Z, Normal n) {
+  const double sinB = n.z / std::sqrt(n.z * n.z + n.q * n.q);
+  const double N = s.a / std::sqrt(1 - s.e2 * sinB * sinB);
+  const double lifted = Z + s.e2 * N * sinB;
+  return std::sqrt(p2 + lifted * lifted) - N;
 }
 
 }  // namespace qageocvt::geodetic_latitude

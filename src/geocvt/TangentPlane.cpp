@@ -55,7 +55,7 @@ void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double /*Bs*/, d
   const double p = std::sqrt(p2);
   const geodetic_latitude::Shape wgs84{kWgs84A, kWgs84B, kE2};
   const geodetic_latitude::Normal normal = geodetic_latitude::normal(wgs84, p, p2, Z);
-  const double height = geodetic_latitude::height(wgs84, p, Z, normal);
+  const double height = geodetic_latitude::height(wgs84, p2, Z, normal);
   // Computed after the latitude, in the shadow of its square roots and divisions.
   const double newL = std::atan(E / pm) + L0;
   *L = newL;

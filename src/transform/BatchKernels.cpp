@@ -73,10 +73,11 @@ Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
   return n;
 }
 
-V geodeticHeight(const EllipsoidTerms& t, V p, V Z, Normal n) {
-  const V r = hn::Sqrt(n.z * n.z + n.q * n.q);
-  const V w = hn::Sqrt(n.q * n.q + k(1 - t.e2) * (n.z * n.z));
-  return (p * n.q + Z * n.z - k(t.a) * w) / r;
+V geodeticHeight(const EllipsoidTerms& t, V p2, V Z, Normal n) {
+  const V sinB = n.z / hn::Sqrt(n.z * n.z + n.q * n.q);
+  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
+  const V lifted = Z + k(t.e2) * N * sinB;
+  return hn::Sqrt(p2 + lifted * lifted) - N;
 }
 
 struct EvenSines {
@@ -132,7 +133,7 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
     const M onAxis = p == hn::Zero(d);
 
     const Normal normal = geodeticNormal(t, p, p2, Z);
-    V H = geodeticHeight(t, p, Z, normal);
+    V H = geodeticHeight(t, p2, Z, normal);
     V B = Atan(normal.z / normal.q);
 
     // On the polar axis: ±π/2 by the sign of Z.

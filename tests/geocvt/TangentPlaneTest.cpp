@@ -84,4 +84,22 @@ TEST(TangentPlane, InverseAsGeographicLibLocalCartesian) {
   }
 }
 
+// Next to the origin's meridian the height is as good as elsewhere. The passes'
+// height E / (cos B sin ΔL) - R took sin ΔL of (L0 + ΔL) - L0, which keeps few
+// digits of a ΔL of 1.6e-10 rad: for E = 1 mm below they gave 33.29 m, 1.6 m
+// off. Expected: GeographicLib 2.1 LocalCartesian (WGS84) Reverse.
+TEST(TangentPlane, HeightNextToTheOriginsMeridian) {
+  constexpr double kDeg = 3.141592653589793 / 180;
+  const double L0 = 114.3, B0 = 30.5, H0 = 20;
+  const GeographicLib::LocalCartesian exact(B0, L0, H0, GeographicLib::Geocentric::WGS84());
+  for (const double E : {1e-3, -2e-3, 0.1}) {
+    double L, B, H, expLat, expLon, expH;
+    exact.Reverse(E, 2217.2763, 14.5409, expLat, expLon, expH);
+    CQaGeoCvt::Cvt_TPC2LBH_WGS84(E, 2217.2763, 14.5409, B0 * kDeg, H0, L0 * kDeg, B0 * kDeg, H0, &L,
+                                 &B, &H);
+    EXPECT_NEAR(H, expH, 1e-8) << "E " << E;
+    EXPECT_NEAR(B, expLat * kDeg, 1e-15) << "E " << E;
+  }
+}
+
 }  // namespace
