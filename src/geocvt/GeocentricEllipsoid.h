@@ -2,22 +2,18 @@
 // (X, Y, Z) on an ellipsoid of semi-axes a and b. Radians and metres.
 //
 // Forward: closed form with N, the prime-vertical radius (Torge & Müller,
-// Geodesy, eq. 6.27). Inverse: the fixed-point iteration on the latitude
-// tan B = (Z + e² N sin B) / p with H = sqrt(p² + (Z + e² N sin B)²) - N, run
-// until the latitude repeats (to 1e-16 rad; the height then repeats too). It starts from Bowring's
-// estimate (Bowring 1976, Survey Review 23(181)), which is already within 1e-15 rad on the earth's
-// surface, so it settles in two or three passes; it stops after kMaxIterations
-// passes in any case (non-finite input then gives non-finite output).
-// On the polar axis (p = 0) the latitude is ±π/2 by the sign of Z (+π/2 at the
-// centre, where H is then -b) and the longitude 0.
+// Geodesy, eq. 6.27). Inverse: the latitude is the fixed point of
+// tan B = (Z + e² N sin B) / p, found to the last bit by Bowring's estimate and
+// Newton steps (GeodeticLatitude.h), the height the distance along the normal;
+// non-finite input gives non-finite output. On the polar axis (p = 0) the
+// latitude is ±π/2 by the sign of Z (+π/2 at the centre, where H is then -b) and
+// the longitude 0.
 #pragma once
 
 namespace qageocvt {
 
 class GeocentricEllipsoid {
  public:
-  static constexpr int kMaxIterations = 25;
-
   GeocentricEllipsoid();
   // Stores a and b; f = (a - b) / a and e² = f (2 - f).
   void SetEllipsoid(double a, double b);

@@ -54,6 +54,7 @@ int CLambert1SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   m_t0 = lambert::t(lat0, m_e);
   m_lnT0 = std::log(m_t0);
   m_rho0 = a * scale * lambert::m(lat0, m_e) / m_n;  // Snyder 15-7, 15-10
+  m_chiToPhi = conformal_latitude::coefficients(f);
   return 0;
 }
 
@@ -101,21 +102,14 @@ int CLambert1SP::Prj2BL(double easting, double northing, double* lat, double* lo
   const double theta = std::atan2(dx, dy);                  // Snyder 14-11
   const double t = m_t0 * std::pow(rho / m_rho0, 1 / m_n);  // Snyder 15-11
 
-  // Snyder 7-9: φ = π/2 - 2 atan(x), x = t ((1 - e sin φ) / (1 + e sin φ))^(e/2),
-  // until φ moves by at most 4.85e-10 (at most kMaxLatitudePasses passes). Worked on
-  // x alone: sin φ = (1 - x²) / (1 + x²), and φ - φ' = -2 atan((x - x') / (1 + x x')),
-  // so the test is |x - x'| > tan(2.425e-10) (1 + x x'); φ = 0 stands for x = 1.
-  double previous = 1;
-  double x = t;
-  int countdown = kMaxLatitudePasses;
-  while (std::fabs(x - previous) > kHalfStepTolerance * (1 + x * previous) && countdown != 0) {
-    const double s = m_e * (1 - x * x) / (1 + x * x);
-    previous = x;
-    x = t * std::pow((1 - s) / (1 + s), m_halfE);
-    --countdown;
-  }
-  if (countdown == 0) return kNorthingRange;
-  double phi = kHalfPi - 2 * std::atan(x);
+  // t = tan(π/4 - χ/2) gives sin χ and cos χ without trigonometry, then
+  // φ = χ + Σ c_k sin 2kχ (Karney 2011).
+  const double t2 = t * t;
+  const double inv = 1 / (1 + t2);
+  const double sinChi = (1 - t2) * inv, cosChi = 2 * t * inv;
+  double phi = kHalfPi - 2 * std::atan(t) +
+               conformal_latitude::series(m_chiToPhi, 2 * sinChi * cosChi,
+                                          (cosChi - sinChi) * (cosChi + sinChi));
 
   double outLon = theta / m_n + m_lon0;
   if (std::fabs(phi) < kSnapToZero) phi = 0;

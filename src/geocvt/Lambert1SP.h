@@ -1,16 +1,22 @@
 // CLambert1SP: the ellipsoidal Lambert conformal conic with one standard parallel
 // (the latitude of origin φ₀) and a scale factor k₀ on it (Snyder 1987,
-// "Map projections: a working manual", USGS PP 1395, eqs. 15-1 to 15-11 and
-// 7-9 for the inverse latitude; EPSG method 9801). Radians and metres; the
+// "Map projections: a working manual", USGS PP 1395, eqs. 15-1 to 15-11; EPSG
+// method 9801). The inverse takes the latitude from t = tan(π/4 - χ/2) of the
+// conformal latitude χ by Karney's series (ConformalLatitude.h) instead of
+// iterating Snyder 7-9: the same latitude to 1e-15 rad, where the iteration
+// stops within about 1e-11 rad of it. Radians and metres; the
 // ellipsoid is given by a and the flattening f. Every operation returns a set of
 // Status bits, 0 for success; outputs are written only on 0.
 #pragma once
+
+#include "geocvt/ConformalLatitude.h"
 
 namespace qageocvt {
 
 // The constants of a one-parallel set-up, as the batch kernels take them.
 struct LambertTerms {
   double e, halfE, n, rho0, t0, lnT0, lon0, falseEasting, falseNorthing;
+  conformal_latitude::Coefficients chiToPhi;
 };
 
 class CLambert1SP {
@@ -19,7 +25,7 @@ class CLambert1SP {
     kLatitudeRange = 0x0001,    // φ outside [-π/2, π/2], or the pole away from the apex
     kLongitudeRange = 0x0002,   // λ below -π or above 2π
     kEastingRange = 0x0004,     // easting outside FE ± ΔE
-    kNorthingRange = 0x0008,    // northing outside FN ± ΔN, or the latitude did not settle
+    kNorthingRange = 0x0008,    // northing outside FN ± ΔN
     kOriginLatitude = 0x0010,   // |φ₀| beyond kMaxParallel or below kMinOriginLatitude
     kCentralMeridian = 0x0020,  // λ₀ below -π or above 2π
     kScaleFactor = 0x0040,      // k₀ below 1e-9
@@ -34,10 +40,6 @@ class CLambert1SP {
   static constexpr double kMinOriginLatitude = 4.89e-6;
   // ΔE = ΔN: ten times the earth's circumference, so only absurd input is refused.
   static constexpr double kPlaneHalfWidth = 400000000;
-  // The inverse's latitude settles when it moves by at most 4.85e-10 rad; on
-  // x = tan(π/4 - φ/2) that is tan(4.85e-10 / 2) relative to 1 + x x'.
-  static constexpr double kHalfStepTolerance = 2.425e-10;
-  static constexpr int kMaxLatitudePasses = 30;
 
   // WGS84, origin 45°, central meridian 0, scale factor 1, no false offsets.
   CLambert1SP();
@@ -48,7 +50,8 @@ class CLambert1SP {
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
 
   LambertTerms terms() const {
-    return {m_e, m_halfE, m_n, m_rho0, m_t0, m_lnT0, m_lon0, m_falseEasting, m_falseNorthing};
+    return {m_e,       m_halfE, m_n, m_rho0, m_t0, m_lnT0, m_lon0, m_falseEasting, m_falseNorthing,
+            m_chiToPhi};
   }
 
   // The bits of BL2Prj's own range tests of (φ, λ).
@@ -65,6 +68,7 @@ class CLambert1SP {
   double m_lon0 = 0;
   double m_falseNorthing = 0;
   double m_falseEasting = 0;
+  conformal_latitude::Coefficients m_chiToPhi{};
 };
 
 }  // namespace qageocvt

@@ -19,6 +19,21 @@ SinCos2k evenSines(double s, double c) {
   return {s2, s4, s4 * c2 + c4 * s2, 2 * s4 * c4};
 }
 
+// sin δ and cos δ of the footpoint start's correction |δ| < kSmallCorrection
+// (|δ| < 1.5 n, 2.6e-3 for the earth's ellipsoids) by their Taylor series: the
+// first terms left out, δ⁷/5040 and δ⁶/720, are below 1e-18. A flatter
+// ellipsoid's start takes sin and cos of its own.
+constexpr double kSmallCorrection = 3e-3;
+
+struct SinCosSmall {
+  double s, c;
+};
+
+SinCosSmall sinCosSmall(double x) {
+  const double x2 = x * x;
+  return {x - x * x2 * ((1.0 / 6) - x2 * (1.0 / 120)), 1 - x2 * (0.5 - x2 * (1.0 / 24))};
+}
+
 // Points closer to the central meridian than a surveyed position's accuracy are
 // taken as on it: a longitude difference below 2e-10 rad (1.3 mm on the equator)
 // projects to easting FE exactly, an easting offset below 0.1 mm to λ₀ exactly.
@@ -32,7 +47,7 @@ constexpr double kFootpointSettled = 1e-8;
 
 // Meridian arc from the equator (Helmert's series in n, as in Snyder 1987, eq. 3-21
 // rearranged): M = A'φ - B' sin 2φ + C' sin 4φ - D' sin 6φ + E' sin 8φ.
-double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
+inline double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
   const SinCos2k k = evenSines(s, c);
   return m_arcA * lat - m_arcB * k.s2 + m_arcC * k.s4 - m_arcD * k.s6 + m_arcE * k.s8;
 }
@@ -40,6 +55,8 @@ double CQaGeoTrans::meridianArc(double lat, double s, double c) const {
 void CQaGeoTrans::setEllipsoidTerms(double a, double b) {
   m_e2 = (a * a - b * b) / (a * a);
   m_ep2 = (a * a - b * b) / (b * b);
+  m_inverseMeridionalRadius = 1 / (a * (1 - m_e2));
+  m_inverseOneMinusE2 = 1 / (1 - m_e2);
 
   const double n = (a - b) / (a + b);
   const double n2 = n * n, n3 = n2 * n, n4 = n3 * n, n5 = n4 * n;
@@ -58,6 +75,13 @@ void CQaGeoTrans::setEllipsoidTerms(double a, double b) {
 
 CQaGeoTrans::CQaGeoTrans() {
   setEllipsoidTerms(m_a, m_b);
+  setScaledTerms();
+}
+
+void CQaGeoTrans::setScaledTerms() {
+  m_muPerNorthing = 1 / (m_scale * m_arcA);
+  m_muAtOrigin = m_arcAtOrigin / m_arcA;
+  m_inverseScaledA = 1 / (m_a * m_scale);
 }
 
 int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double falseEasting,
@@ -93,6 +117,7 @@ int CQaGeoTrans::SetPrjPar(double a, double b, double lat0, double lon0, double 
   m_falseEasting = falseEasting;
   m_scale = scale;
   m_arcAtOrigin = meridianArc(lat0, std::sin(lat0), std::cos(lat0));
+  setScaledTerms();
   return 0;
 }
 
@@ -125,6 +150,11 @@ TransverseMercatorTerms CQaGeoTrans::terms() const {
           m_footpoint4,
           m_footpoint6,
           m_footpoint8,
+          m_inverseMeridionalRadius,
+          m_muPerNorthing,
+          m_muAtOrigin,
+          m_inverseScaledA,
+          m_inverseOneMinusE2,
           m_eastingRange,
           m_northingRange};
 }
@@ -188,36 +218,52 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
 
   // Footpoint latitude. The classical method runs five Newton steps
   // φ += (m - M(φ)) / R(φ) from m / R(0). We start instead from the inverse
-  // rectifying-latitude series (Snyder 3-26), already within 1e-12 rad, so one or
-  // two steps reach the same fixed point to the last bit or two; once a step is
-  // below 1e-8 rad the next would be below the double's resolution.
+  // rectifying-latitude series (Snyder 3-26), already within 1e-12 rad, so one
+  // step reaches the same fixed point to the last bit or two; once a step is
+  // below 1e-8 rad the next would be below the double's resolution. The sine and
+  // cosine of the start come from those of μ and of the small correction δ.
   const double target = m_arcAtOrigin + (northing - m_falseNorthing) / m_scale;
-  const double mu = target / m_arcA;
-  const SinCos2k startSines = evenSines(std::sin(mu), std::cos(mu));
-  double phi = mu + m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
-               m_footpoint6 * startSines.s6 + m_footpoint8 * startSines.s8;
-  double s = std::sin(phi);
-  double c = std::cos(phi);
-  for (int step = 0; step < 5; ++step) {
-    const double arc = meridianArc(phi, s, c);
-    const double w = std::sqrt(1 - m_e2 * s * s);
-    const double delta = (target - arc) * (w * w * w) / (m_a * (1 - m_e2));
-    phi += delta;
-    if (std::fabs(delta) <
-        kFootpointSettled) {  // first-order update of sin and cos is exact to rounding
-      const double s0 = s;
-      s += c * delta;
-      c -= s0 * delta;
-      break;
-    }
+  // μ = target / A', by a product so that it does not wait for the division.
+  const double mu = (northing - m_falseNorthing) * m_muPerNorthing + m_muAtOrigin;
+  const double sinMu = std::sin(mu), cosMu = std::cos(mu);
+  const SinCos2k startSines = evenSines(sinMu, cosMu);
+  const double delta0 = m_footpoint2 * startSines.s2 + m_footpoint4 * startSines.s4 +
+                        m_footpoint6 * startSines.s6 + m_footpoint8 * startSines.s8;
+  double phi = mu + delta0;
+  double s, c;
+  if (std::fabs(delta0) < kSmallCorrection) {
+    const SinCosSmall small = sinCosSmall(delta0);
+    s = sinMu * small.c + cosMu * small.s;
+    c = cosMu * small.c - sinMu * small.s;
+  } else {
     s = std::sin(phi);
     c = std::cos(phi);
   }
+  double w = 0;  // W = sqrt(1 - e² sin²φ)
+  bool settled = false;
+  for (int step = 0; step < 5 && !settled; ++step) {
+    const double arc = meridianArc(phi, s, c);
+    w = std::sqrt(1 - m_e2 * s * s);
+    const double slope = m_e2 * s * c / w;  // -dW/dφ
+    const double delta = (target - arc) * (w * w * w) * m_inverseMeridionalRadius;
+    phi += delta;
+    settled = std::fabs(delta) < kFootpointSettled;
+    if (settled) {
+      // First-order updates of sin, cos and W are exact to rounding.
+      const double s0 = s;
+      s += c * delta;
+      c -= s0 * delta;
+      w -= slope * delta;
+    } else {
+      s = std::sin(phi);
+      c = std::cos(phi);
+    }
+  }
+  if (!settled) w = std::sqrt(1 - m_e2 * s * s);
 
   // With W² = 1 - e² sin²φ: N = a / W and N / R = W² / (1 - e²); divisions by
   // constants are multiplications by their reciprocals.
-  const double w2 = 1 - m_e2 * s * s;
-  const double w = std::sqrt(w2);
+  const double w2 = w * w;
   const double invC = 1 / c;
   const double t = s * invC;
   const double t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
@@ -226,11 +272,11 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
 
   double d = easting - m_falseEasting;
   if (std::fabs(d) < kOnCentralMeridianEasting) d = 0;
-  const double q = d * w / (m_a * m_scale);  // d / (N k₀)
+  const double q = d * w * m_inverseScaledA;  // d / (N k₀)
   const double q2 = q * q;
 
   // Thomas 1952, the inverse TM series: latitude to d⁸, longitude to d⁷.
-  const double tNoverR = t * w2 / (1 - m_e2);
+  const double tNoverR = t * w2 * m_inverseOneMinusE2;
   const double l2 = tNoverR * (1.0 / 2);
   const double l4 = tNoverR * (5 + 3 * t2 + eta - 4 * eta2 - 9 * t2 * eta) * (1.0 / 24);
   const double l6 =

@@ -27,6 +27,9 @@ struct TransverseMercatorTerms {
   double a, e2, ep2, lon0, falseEasting, falseNorthing, scale;
   double arcA, arcB, arcC, arcD, arcE, arcAtOrigin;
   double footpoint2, footpoint4, footpoint6, footpoint8;
+  double inverseMeridionalRadius;            // 1 / R(0) = 1 / (a (1 - e²))
+  double muPerNorthing, muAtOrigin;          // rectifying latitude μ = M / A' of a northing
+  double inverseScaledA, inverseOneMinusE2;  // 1 / (a k₀), 1 / (1 - e²)
   double eastingRange, northingRange;
 };
 
@@ -77,6 +80,9 @@ class CQaGeoTrans {
   double meridianArc(double lat, double s, double c) const;
   // e², e'², the meridian-arc coefficients and the footpoint series of a and b.
   void setEllipsoidTerms(double a, double b);
+  // The terms of the inverse that depend on k₀ and φ₀ as well as on the
+  // ellipsoid: m_muPerNorthing, m_muAtOrigin, m_inverseScaledA.
+  void setScaledTerms();
 
   // Transverse Mercator block: WGS84 with no offsets until SetPrjPar. The
   // ellipsoid's terms (e², e'², A' to E', the footpoint series) are computed by
@@ -106,6 +112,12 @@ class CQaGeoTrans {
   double m_footpoint4 = 0;
   double m_footpoint6 = 0;
   double m_footpoint8 = 0;
+  double m_inverseMeridionalRadius = 0;  // 1 / (a (1 - e²)), for the Newton steps
+  // μ = (northing - FN) m_muPerNorthing + m_muAtOrigin, the footpoint's seed.
+  double m_muPerNorthing = 0;
+  double m_muAtOrigin = 0;
+  double m_inverseScaledA = 0;     // 1 / (a k₀)
+  double m_inverseOneMinusE2 = 0;  // 1 / (1 - e²)
 
   GeocentricEllipsoid m_ellipsoid;
 };

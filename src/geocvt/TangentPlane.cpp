@@ -1,21 +1,24 @@
-#include "geocvt/TangentPlane.h"
-
+// WGS84 local east-north-up tangent plane (the static conversions of CQaGeoCvt).
+// Forward: rotation of the geocentric difference into the frame at (L0, B0, H0),
+// written with the prime-vertical radii (Hofmann-Wellenhof et al., GNSS, 2008,
+// eq. 10.16 expanded). Inverse: the rotation back gives the point's distance p
+// from the polar axis and its height Z over the equator; the latitude is the
+// fixed point of tan B = (Z + e² N sin B) / p, solved to the last bit
+// (GeodeticLatitude.h), and the height is the distance along the normal. The
+// longitude comes from atan, so points must lie within 90° of longitude of the
+// origin; a point on the origin's meridian (E = 0) keeps the starting height Hs.
 #include <qageocvt/QaGeoCvt.h>
 
 #include <cmath>
 
 #include "geocvt/GeoConstants.h"
+#include "geocvt/GeodeticLatitude.h"
 
 using namespace qageocvt;
 
 namespace {
 
 constexpr double kE2 = (kWgs84A * kWgs84A - kWgs84B * kWgs84B) / (kWgs84A * kWgs84A);
-// tan(1e-9): the latitude tolerance on the tangent of the latitude.
-constexpr double kTanTolerance = 1e-9;
-// The longitude the iteration starts from: no result comes near it, so the first
-// pass always asks for another, unless the longitude is not a number.
-constexpr double kStartLongitude = -10000;
 
 double primeVerticalRadius(double lat) {
   const double s = std::sin(lat);
@@ -38,41 +41,26 @@ void CQaGeoCvt::Cvt_LBH2TPC_WGS84(double L, double B, double H, double L0, doubl
   *U = (R + H) * (sinB * sinB0 + cosB0 * cosB * cosDl) - (R0 + H0) + d * sinB0;
 }
 
-void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double Bs, double Hs, double L0,
+void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double /*Bs*/, double Hs, double L0,
                                   double B0, double H0, double* L, double* B, double* H) {
-  const double R0 = primeVerticalRadius(B0);
   const double sinB0 = std::sin(B0), cosB0 = std::cos(B0);
-  const double Q = (1 + H0 / R0) * cosB0 - sinB0 * N / R0 + cosB0 * U / R0;
-  const double V = (1 + H0 / R0) * sinB0 + cosB0 * N / R0 + sinB0 * U / R0;
-  const double K = std::sqrt(Q * Q + (E / R0) * (E / R0));
-  const double newL = std::atan(E / (R0 * Q)) + L0;  // the same in every pass
-
-  const double sinDl = std::sin(newL - L0);
-
-  // The passes work on tan B: sin and cos come from it without trigonometry, and
-  // |B - B'| > 1e-9 is |T - T'| > tan(1e-9) (1 + T T'); B = atan(T) once, at the end.
-  const bool firstPassAlwaysRepeats = std::fabs(kStartLongitude - newL) > tangent_plane::kTolerance;
-  double tanLat = std::tan(Bs), height = Hs;
-  double cosLat = std::cos(Bs), sinLat = std::sin(Bs);
-  double tanNewB = tanLat, newH = height;
-  for (int pass = 0; pass < tangent_plane::kMaxPasses; ++pass) {
-    const double R = kWgs84A / std::sqrt(1 - kE2 * sinLat * sinLat);
-    const double d = kE2 * (R0 * sinB0 - R * sinLat);
-    tanNewB = V / K - d / (R0 * K);
-    const double w = cosLat * sinDl;
-    newH = w != 0 ? E / w - R : height;
-    const bool again =
-        (pass == 0 && firstPassAlwaysRepeats) ||
-        std::fabs(tanLat - tanNewB) > kTanTolerance * std::fabs(1 + tanLat * tanNewB) ||
-        std::fabs(height - newH) > tangent_plane::kTolerance;
-    if (!again) break;
-    tanLat = tanNewB;
-    height = newH;
-    cosLat = 1 / std::sqrt(1 + tanNewB * tanNewB);
-    sinLat = tanNewB * cosLat;
-  }
-  const double newB = std::atan(tanNewB);
+  const double R0 = kWgs84A / std::sqrt(1 - kE2 * sinB0 * sinB0);
+  // The point in the geocentric frame turned to the origin's meridian:
+  // (pm, E, Z), pm = R0 Q and Z = R0 V - e² R0 sin B0 with the Q and V of the
+  // classical passes tan B = V / K - e² (R0 sin B0 - R sin B) / (R0 K), which
+  // are the geocentric iteration with p = R0 K: solved directly.
+  const double pm = (R0 + H0) * cosB0 - sinB0 * N + cosB0 * U;
+  const double Z = (R0 * (1 - kE2) + H0) * sinB0 + cosB0 * N + sinB0 * U;
+  const double p2 = pm * pm + E * E;
+  const double p = std::sqrt(p2);
+  const geodetic_latitude::Shape wgs84{kWgs84A, kWgs84B, kE2};
+  const geodetic_latitude::Normal normal = geodetic_latitude::normal(wgs84, p, p2, Z);
+  const double height = geodetic_latitude::height(wgs84, p2, Z, normal);
+  // Computed after the latitude, in the shadow of its square roots and divisions.
+  const double newL = std::atan(E / pm) + L0;
   *L = newL;
-  *B = newB;
-  *H = newH;
+  *B = std::atan(normal.z / normal.q);
+  // On the origin's meridian (to the double's resolution of the longitude) the
+  // height E / (cos B sin ΔL) - R has no value and stays at the starting height.
+  *H = newL - L0 == 0 ? Hs : height;
 }

@@ -9,6 +9,7 @@
 
 #include <hwy/highway.h>
 
+#include "geocvt/GeodeticLatitude.h"
 #include "transform/BatchKernels.h"
 #include "transform/VectorMath-inl.h"
 
@@ -20,18 +21,18 @@ constexpr double kPiValue = 3.141592653589793;
 constexpr double kHalfPiValue = kPiValue / 2;
 constexpr double kTwoPiValue = 2 * kPiValue;
 // The thresholds of the scalar classes (GeocentricEllipsoid, CQaGeoTrans).
-constexpr int kMaxGeocentricPasses = 25;
-constexpr double kLatitudeRepeats = 1e-16;
-constexpr double kHugeTangent = 1e100;
+constexpr int kMaxGeodeticSteps = geodetic_latitude::kMaxSteps;
+constexpr double kGeodeticSettled = geodetic_latitude::kSettled;
 constexpr int kMaxFootpointSteps = 5;
 constexpr double kFootpointSettled = 1e-8;
+constexpr double kSmallCorrection = 3e-3;
 constexpr double kOnCentralMeridian = 2e-10;
 constexpr double kOnCentralMeridianEasting = 1e-4;
 // CLambert1SP's.
 constexpr double kAtPole = 1e-10;
 constexpr double kSnapToZero = 2e-7;
 constexpr double kSnapToAntimeridian = 3.5e-6;
-// A lane whose iteration stop or snap is decided by less than this share of the
+// A lane whose snap to a round value is decided by less than this share of the
 // threshold could decide the other way with the scalar elementary functions
 // (which differ by an ulp): it is left to the scalar engine.
 constexpr double kMarginalShare = 1e-5;
@@ -42,10 +43,41 @@ V k(double value) {
   return hn::Set(D(), value);
 }
 
-// sin(atan(t)) without overflow for huge |t|.
-V sinOfAtan(V t) {
-  return hn::IfThenElse(hn::Abs(t) < k(kHugeTangent), t / hn::Sqrt(k(1) + t * t),
-                        hn::CopySign(k(1), t));
+// geodetic_latitude::normal and height, lane by lane until each lane settles.
+struct Normal {
+  V z, q;
+};
+
+Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
+  const D d;
+  const double ep2b = t.e2 / (1 - t.e2) * t.b;
+  const double e2a = t.e2 * t.a;
+  Normal n{Z, p};
+  V su = Z * k(t.a), cu = p * k(t.b);
+  V norm2 = su * su + p2 * k(t.b * t.b);
+  M active = hn::Not(hn::FirstN(d, 0));
+  for (int step = 0; step < kMaxGeodeticSteps && !hn::AllFalse(d, active); ++step) {
+    const V inv = k(1) / hn::Sqrt(norm2);
+    const V sinU = su * inv, cosU = cu * inv;
+    const V nextZ = Z + k(ep2b) * sinU * sinU * sinU;
+    const V nextQ = p - k(e2a) * cosU * cosU * cosU;
+    const M moving =
+        hn::Abs(nextZ * n.q - n.z * nextQ) >= k(kGeodeticSettled) * (nextQ * n.q + nextZ * n.z);
+    n.z = hn::IfThenElse(active, nextZ, n.z);
+    n.q = hn::IfThenElse(active, nextQ, n.q);
+    if (step > 0) active = hn::And(active, moving);
+    su = k(t.b) * n.z;
+    cu = k(t.a) * n.q;
+    norm2 = su * su + cu * cu;
+  }
+  return n;
+}
+
+V geodeticHeight(const EllipsoidTerms& t, V p2, V Z, Normal n) {
+  const V sinB = n.z / hn::Sqrt(n.z * n.z + n.q * n.q);
+  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
+  const V lifted = Z + k(t.e2) * N * sinB;
+  return hn::Sqrt(p2 + lifted * lifted) - N;
 }
 
 struct EvenSines {
@@ -93,7 +125,6 @@ void GeodeticToGeocentric(const EllipsoidTerms& t, std::size_t n, double* x, dou
 
 void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, double* y, double* z) {
   const D d;
-  const double ep2 = t.e2 / (1 - t.e2);
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     const V X = hn::Load(d, x + i), Y = hn::Load(d, y + i), Z = hn::Load(d, z + i);
     const V p2 = X * X + Y * Y;
@@ -101,28 +132,9 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
     const V L = Atan2(Y, X);
     const M onAxis = p == hn::Zero(d);
 
-    // Bowring's start, then the fixed-point passes lane by lane until each
-    // lane's latitude repeats.
-    const V tanU = Z * k(t.a) / (p * k(t.b));
-    const V sinU = sinOfAtan(tanU);
-    const V cosU = k(1) / hn::Sqrt(k(1) + tanU * tanU);
-    V tanB =
-        (Z + k(ep2) * k(t.b) * sinU * sinU * sinU) / (p - k(t.e2) * k(t.a) * cosU * cosU * cosU);
-    V lift = hn::Zero(d), N = hn::Zero(d);
-    M active = hn::Not(onAxis);
-    for (int pass = 0; pass < kMaxGeocentricPasses && !hn::AllFalse(d, active); ++pass) {
-      const V sinB = sinOfAtan(tanB);
-      const V passN = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
-      const V passLift = k(t.e2) * passN * sinB;
-      const V nextTanB = Z / p + passLift / p;
-      const M settled = hn::Abs(nextTanB - tanB) < k(kLatitudeRepeats) * (k(1) + tanB * tanB);
-      N = hn::IfThenElse(active, passN, N);
-      lift = hn::IfThenElse(active, passLift, lift);
-      tanB = hn::IfThenElse(active, nextTanB, tanB);
-      active = hn::AndNot(settled, active);
-    }
-    V H = hn::Sqrt(p2 + (Z + lift) * (Z + lift)) - N;
-    V B = Atan(tanB);
+    const Normal normal = geodeticNormal(t, p, p2, Z);
+    V H = geodeticHeight(t, p2, Z, normal);
+    V B = Atan(normal.z / normal.q);
 
     // On the polar axis: ±π/2 by the sign of Z.
     const V axisSinB = hn::IfThenElse(Z < hn::Zero(d), k(-1), k(1));
@@ -236,7 +248,6 @@ void TransverseMercatorForward(const TransverseMercatorTerms& t, std::size_t n, 
 void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, double* x,
                                double* y, std::uint8_t* verdict) {
   const D d;
-  const double meridionalRadius = t.a * (1 - t.e2);
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     const V easting = hn::Load(d, x + i), northing = hn::Load(d, y + i);
     const M outOfPlane = hn::Or(hn::Or(easting<k(t.falseEasting - t.eastingRange), easting> k(
@@ -247,19 +258,35 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
     // Footpoint latitude: the rectifying-latitude start, then Newton steps lane
     // by lane until each lane's step is below the settling threshold.
     const V target = k(t.arcAtOrigin) + (northing - k(t.falseNorthing)) / k(t.scale);
-    const V mu = target / k(t.arcA);
+    const V mu = (northing - k(t.falseNorthing)) * k(t.muPerNorthing) + k(t.muAtOrigin);
     V sinMu, cosMu;
     SinCos(mu, sinMu, cosMu);
     const EvenSines start = evenSines(sinMu, cosMu);
-    V phi = mu + k(t.footpoint2) * start.s2 + k(t.footpoint4) * start.s4 +
-            k(t.footpoint6) * start.s6 + k(t.footpoint8) * start.s8;
-    V s, c;
-    SinCos(phi, s, c);
+    const V delta0 = k(t.footpoint2) * start.s2 + k(t.footpoint4) * start.s4 +
+                     k(t.footpoint6) * start.s6 + k(t.footpoint8) * start.s8;
+    // sin δ and cos δ by their Taylor series for |δ| < kSmallCorrection, as the
+    // scalar engine.
+    const V x2 = delta0 * delta0;
+    const V sinDelta = delta0 - delta0 * x2 * (k(1.0 / 6) - x2 * k(1.0 / 120));
+    const V cosDelta = k(1) - x2 * (k(0.5) - x2 * k(1.0 / 24));
+    V phi = mu + delta0;
+    V s = sinMu * cosDelta + cosMu * sinDelta;
+    V c = cosMu * cosDelta - sinMu * sinDelta;
+    const M largeCorrection = hn::Not(hn::Abs(delta0) < k(kSmallCorrection));
+    if (!hn::AllFalse(d, largeCorrection)) {
+      V sinPhi, cosPhi;
+      SinCos(phi, sinPhi, cosPhi);
+      s = hn::IfThenElse(largeCorrection, sinPhi, s);
+      c = hn::IfThenElse(largeCorrection, cosPhi, c);
+    }
     M active = hn::Not(hn::FirstN(d, 0));
+    M done = hn::FirstN(d, 0);
+    V w = hn::Zero(d);
     for (int step = 0; step < kMaxFootpointSteps && !hn::AllFalse(d, active); ++step) {
       const V arc = meridianArc(t, phi, s, c);
-      const V w = hn::Sqrt(k(1) - k(t.e2) * s * s);
-      const V delta = (target - arc) * (w * w * w) / k(meridionalRadius);
+      const V stepW = hn::Sqrt(k(1) - k(t.e2) * s * s);
+      const V slope = k(t.e2) * s * c / stepW;
+      const V delta = (target - arc) * (stepW * stepW * stepW) * k(t.inverseMeridionalRadius);
       phi = hn::IfThenElse(active, phi + delta, phi);
       const M settled = hn::And(active, hn::Abs(delta) < k(kFootpointSettled));
       const M moving = hn::AndNot(settled, active);
@@ -268,13 +295,14 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
       if (!hn::AllFalse(d, moving)) SinCos(phi, nextS, nextC);
       const V updatedS = s + c * delta;
       const V updatedC = c - s * delta;
+      w = hn::IfThenElse(settled, stepW - slope * delta, w);
       s = hn::IfThenElse(settled, updatedS, hn::IfThenElse(moving, nextS, s));
       c = hn::IfThenElse(settled, updatedC, hn::IfThenElse(moving, nextC, c));
+      done = hn::Or(done, settled);
       active = moving;
     }
-
-    const V w2 = k(1) - k(t.e2) * s * s;
-    const V w = hn::Sqrt(w2);
+    w = hn::IfThenElse(done, w, hn::Sqrt(k(1) - k(t.e2) * s * s));
+    const V w2 = w * w;
     const V invC = k(1) / c;
     const V tn = s * invC;
     const V t2 = tn * tn, t4 = t2 * t2, t6 = t4 * t2;
@@ -283,10 +311,10 @@ void TransverseMercatorInverse(const TransverseMercatorTerms& t, std::size_t n, 
 
     V dE = easting - k(t.falseEasting);
     dE = hn::IfThenElseZero(hn::Not(hn::Abs(dE) < k(kOnCentralMeridianEasting)), dE);
-    const V q = dE * w / k(t.a * t.scale);
+    const V q = dE * w * k(t.inverseScaledA);
     const V q2 = q * q;
 
-    const V tNoverR = tn * w2 / k(1 - t.e2);
+    const V tNoverR = tn * w2 * k(t.inverseOneMinusE2);
     const V l2 = tNoverR * k(1.0 / 2);
     const V l4 = tNoverR * (k(5) + k(3) * t2 + eta - k(4) * eta2 - k(9) * t2 * eta) * k(1.0 / 24);
     const V l6 = tNoverR *
@@ -368,37 +396,26 @@ void LambertInverse(const LambertTerms& t, std::size_t n, double* x, double* y,
     const V theta = Atan2(dx, dy);
     const V tn = k(t.t0) * Pow(rho / k(t.rho0), k(1 / t.n));
 
-    // Snyder 7-9 on x = tan(π/4 - φ/2), lane by lane until x settles; a lane
-    // that takes all kMaxLatitudePasses passes is refused.
-    V previous = k(1), xs = tn;
-    V passes = hn::Zero(d);
-    M marginal = hn::FirstN(d, 0);
-    auto moving = [&](V now, V before) {
-      const V step = hn::Abs(now - before);
-      const V threshold = k(CLambert1SP::kHalfStepTolerance) * (k(1) + now * before);
-      marginal = hn::Or(marginal, hn::Abs(step - threshold) < k(kMarginalShare) * threshold);
-      return step > threshold;
-    };
-    M active = moving(xs, previous);
-    for (int pass = 0; pass < CLambert1SP::kMaxLatitudePasses && !hn::AllFalse(d, active); ++pass) {
-      const V s = k(t.e) * (k(1) - xs * xs) / (k(1) + xs * xs);
-      // The power as exp(e/2 ln(...)): within an ulp or two of pow's, at half
-      // its cost.
-      const V next = tn * Exp(k(t.halfE) * Log((k(1) - s) / (k(1) + s)));
-      previous = hn::IfThenElse(active, xs, previous);
-      xs = hn::IfThenElse(active, next, xs);
-      passes = hn::IfThenElse(active, passes + k(1), passes);
-      active = hn::And(active, moving(xs, previous));
+    // φ = χ + Σ c_k sin 2kχ from t = tan(π/4 - χ/2), Clenshaw's sum as
+    // conformal_latitude::series.
+    const V t2 = tn * tn;
+    const V inv = k(1) / (k(1) + t2);
+    const V sinChi = (k(1) - t2) * inv, cosChi = k(2) * tn * inv;
+    const V x2 = k(2) * ((cosChi - sinChi) * (cosChi + sinChi));
+    V b1 = hn::Zero(d), b2 = hn::Zero(d);
+    for (int j = 5; j >= 0; --j) {
+      const V b0 = k(t.chiToPhi[j]) + x2 * b1 - b2;
+      b2 = b1;
+      b1 = b0;
     }
-    const M unsettled = passes == k(CLambert1SP::kMaxLatitudePasses);
-    V phi = k(kHalfPiValue) - k(2) * Atan(xs);
+    V phi = k(kHalfPiValue) - k(2) * Atan(tn) + b1 * (k(2) * sinChi * cosChi);
     V lon = theta / k(t.n) + k(t.lon0);
 
-    // The snaps to round values; a value at a snap's edge is marginal too.
+    // A value at a snap's edge is marginal (kMarginalShare).
     const auto nearEdge = [](V value, double edge) {
       return hn::Abs(hn::Abs(value) - k(edge)) < k(kMarginalShare * edge);
     };
-    marginal = hn::Or(marginal, hn::Or(nearEdge(phi, kSnapToZero), nearEdge(lon, kSnapToZero)));
+    M marginal = hn::Or(nearEdge(phi, kSnapToZero), nearEdge(lon, kSnapToZero));
     marginal = hn::Or(marginal, nearEdge(hn::Abs(lon) - k(kPiValue), kSnapToAntimeridian));
     phi = hn::IfThenElseZero(hn::Not(hn::Abs(phi) < k(kSnapToZero)), phi);
     // fmax / fmin: a NaN gives the other operand.
@@ -418,10 +435,9 @@ void LambertInverse(const LambertTerms& t, std::size_t n, double* x, double* y,
 
     phi = hn::IfThenElse(atApex, k(sign * kHalfPiValue), phi);
     lon = hn::IfThenElse(atApex, k(t.lon0), lon);
-    const M refused = hn::Or(outOfPlane, hn::AndNot(atApex, unsettled));
     hn::Store(lon, d, x + i);
     hn::Store(phi, d, y + i);
-    storeVerdict(refused, hn::AndNot(hn::Or(refused, atApex), marginal), verdict + i);
+    storeVerdict(outOfPlane, hn::AndNot(hn::Or(outOfPlane, atApex), marginal), verdict + i);
   }
 }
 

@@ -1,8 +1,9 @@
 // Geodetic <-> geocentric conversion: points on the axes (hand: a on the equator,
-// b at the pole), the iteration's special points, agreement with PROJ's cart, and
-// the bounded loop.
+// b at the pole), the iteration's special points, agreement with PROJ's cart and
+// with GeographicLib's exact inverse, and the bounded loop.
 #include <gtest/gtest.h>
 #include <qageocvt/QaGeoCvt.h>
+#include <GeographicLib/Geocentric.hpp>
 
 #include <cmath>
 
@@ -134,6 +135,45 @@ TEST(Geocentric, DegenerateInputsEndWithNonFiniteOrDefinedResults) {
   EXPECT_EQ(L, 0);
   EXPECT_EQ(B, kPi / 2);
   EXPECT_DOUBLE_EQ(H, -6356752.314245179);
+}
+
+// The inverse reaches the fixed point of tan B = (Z + e² N sin B) / p to the last
+// bit at every latitude and height, as the passes to 1e-16 rad did: a solver that
+// stopped after Bowring's estimate would be off by 1e-13 rad at 20000 km and more.
+// Expected: GeographicLib 2.1 Geocentric::WGS84().Reverse (Vermeille's closed
+// form, itself good to about 1e-16 rad and 1e-8 m at these distances) of the
+// point its Forward gives for (B, L, H), or of the given X, Y, Z by the axis.
+TEST(Geocentric, InverseAsGeographicLibUpToLargeHeightsAndByTheAxis) {
+  struct Case {
+    const char* name;
+    double latDeg, lonDeg, h;  // Forward from these, unless the point is given
+    double X, Y, Z;            // the point, when latDeg is NaN
+  };
+  const Case cases[] = {
+      {"equator, surface", 0, 10, 0, 0, 0, 0},
+      {"mid-latitude, 1 km", 30.5, 114.3, 1000, 0, 0, 0},
+      {"south, -10 km", -45, -70, -10000, 0, 0, 0},
+      {"low orbit, 1000 km", 60, 20, 1e6, 0, 0, 0},
+      {"GNSS orbit, 20000 km", 40, -100, 2e7, 0, 0, 0},
+      {"geostationary height, 36000 km", 10, 117, 3.6e7, 0, 0, 0},
+      {"1e-5 deg from the north pole", 89.99999, 37, 500, 0, 0, 0},
+      {"1e-5 deg from the south pole, high", -89.99999, -100, 2e7, 0, 0, 0},
+      {"1 mm from the axis at the pole", NAN, 0, 0, 1e-3, 3e-4, 6356752.314245179},
+      {"1e-9 m from the axis, south", NAN, 0, 0, 1e-9, 0, -6356752.314245179},
+      {"1 m from the axis, 1000 km up", NAN, 0, 0, 1, 1, 7356752.0},
+  };
+  const GeographicLib::Geocentric& exact = GeographicLib::Geocentric::WGS84();
+  const CQaGeoCvt wgs84;
+  for (const Case& c : cases) {
+    double X = c.X, Y = c.Y, Z = c.Z;
+    if (!std::isnan(c.latDeg)) exact.Forward(c.latDeg, c.lonDeg, c.h, X, Y, Z);
+    double expLat, expLon, expH, L, B, H;
+    exact.Reverse(X, Y, Z, expLat, expLon, expH);
+    wgs84.Cvt_CXYZ2LBH(X, Y, Z, &L, &B, &H);
+    EXPECT_NEAR(B, expLat * kPi / 180, 4e-16) << c.name;
+    EXPECT_NEAR(L, expLon * kPi / 180, 4e-16) << c.name;
+    EXPECT_NEAR(H, expH, 2e-8) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The Lambert engines: the two-parallel engine's equivalent one-parallel set, the
 // point PROJ computes, the status bits, the inverse's rounding rules, the defaults,
-// and agreement with PROJ's lcc, also next to both poles.
+// agreement with PROJ's lcc, also next to both poles, and the inverse's latitude
+// against GeographicLib's.
 #include <gtest/gtest.h>
+#include <GeographicLib/LambertConformalConic.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +230,7 @@ TEST(Lambert, InverseRoundsNearZeroAndTheAntimeridian) {
     double e = 0, n = 0, lat = -1, lon = -1;
     ASSERT_EQ(l.BL2Prj(c.lat, c.lon, &e, &n), 0) << c.rule;
     ASSERT_EQ(l.Prj2BL(e, n, &lat, &lon), 0) << c.rule;
-    // Otherwise the inverse is good to 1e-11 rad (it settles to 4.85e-10 per step).
+    // Otherwise the round trip is good to 1e-11 rad.
     if (c.exact) {
       EXPECT_EQ(lon, c.lonBack) << c.rule;
     } else {
@@ -298,6 +300,41 @@ TEST(Lambert, NextToBothPolesAgreesWithProjLcc) {
           EXPECT_LT(6378137 * std::cos(lat) * std::fabs(lonBack - back.lp.lam), 1e-6)
               << c.name << ", " << fromPoleDeg << "° from the apex pole, longitude " << lonDeg
               << "°";
+        }
+      }
+    }
+  }
+}
+
+// The inverse's latitude is exact to about 1e-15 rad (Karney's series from the
+// conformal latitude), where the Snyder 7-9 passes, stopping once the latitude
+// moves by 4.85e-10 rad, were up to 3e-12 rad off. Expected: GeographicLib 2.1
+// LambertConformalConic (WGS84, the same parallels, k = 1) Forward gives the
+// plane point of each (φ, λ), shifted to this engine's origin and false easting;
+// the inverse must give (φ, λ) back.
+TEST(Lambert, InverseLatitudeAsGeographicLib) {
+  struct System {
+    double lat0, lon0, p1, p2;
+  };
+  for (const System s : {System{0, 105, 25, 47}, System{-45, -60, -40, -50}}) {
+    const GeographicLib::LambertConformalConic exact(6378137, 1 / 298.257223563, s.p1, s.p2, 1);
+    CLambert2SP l;
+    ASSERT_EQ(l.SetPrjPar(6378137, 1 / 298.257223563, s.lat0 * kDeg, s.lon0 * kDeg, s.p1, s.p2,
+                          500000, 0),
+              0);
+    double x0, y0;
+    exact.Forward(s.lon0, s.lat0, s.lon0, x0, y0);
+    const double apex = s.p1 > 0 ? 1 : -1;
+    for (const double latDeg : {-80.0, -60.0, -36.0, -12.5, 0.5, 25.0, 36.0, 47.0, 70.0, 89.9999}) {
+      for (const double dLon : {-30.0, -2.0, 0.0, 7.5, 30.0}) {
+        const double lat = apex * latDeg * kDeg, lon = (s.lon0 + dLon) * kDeg;
+        double x, y, latBack, lonBack;
+        exact.Forward(s.lon0, apex * latDeg, s.lon0 + dLon, x, y);
+        ASSERT_EQ(l.Prj2BL(x + 500000, y - y0, &latBack, &lonBack), 0) << latDeg << " " << dLon;
+        EXPECT_NEAR(latBack, lat, 2e-15) << "lat " << apex * latDeg << " dLon " << dLon;
+        // 1e-4° from the apex, ρ is 11 m and a nanometre moves λ by 1e-10 rad.
+        if (latDeg < 89) {
+          EXPECT_NEAR(lonBack, lon, 2e-14) << "lat " << apex * latDeg << " dLon " << dLon;
         }
       }
     }

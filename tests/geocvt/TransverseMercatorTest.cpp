@@ -202,4 +202,26 @@ TEST(TransverseMercator, SeriesAccuracyAgainstExactTransverseMercator) {
   }
 }
 
+// On the central meridian the inverse's latitude is the footpoint latitude, the
+// root of M(φ) = m, which the classical five Newton steps and this engine's series
+// start with one step both reach to the last bit. Expected: GeographicLib 2.1
+// TransverseMercatorExact::UTM() Reverse at x = 0, the exact meridian arc's
+// inverse; the arc series M, cut after n⁵, lies up to 7.3e-15 rad from it on
+// this table. A footpoint left at the series start (Snyder 3-26, to n⁴) is up to
+// 5e-14 rad off.
+TEST(TransverseMercator, FootpointLatitudeAsExactMeridianArc) {
+  const GeographicLib::TransverseMercatorExact& exact =
+      GeographicLib::TransverseMercatorExact::UTM();
+  CQaGeoTrans utm;
+  ASSERT_EQ(utm.SetPrjPar(6378137, 6356752.314245179, 0, 117 * kDeg, 500000, 0, 0.9996), 0);
+  for (const double northing : {-9900000.0, -7000000.0, -3318785.35, -1000.0, 0.0, 1.0, 555555.5,
+                                3318785.35, 6000000.0, 8500000.0, 9300000.0, 9990000.0}) {
+    double lat, lon, expLat, expLon;
+    ASSERT_EQ(utm.Prj2BL(500000, northing, &lat, &lon), 0) << northing;
+    exact.Reverse(117, 0, northing, expLat, expLon);
+    EXPECT_NEAR(lat, expLat * kDeg, 1e-14) << "northing " << northing;
+    EXPECT_EQ(lon, 117 * kDeg) << "northing " << northing;
+  }
+}
+
 }  // namespace

@@ -8,9 +8,12 @@ import pytest
 import qageocvt
 
 # The example file's values, as its text gives them.
-EXAMPLE = (-15.79619659390301, 154.3970684716478, 82.30098346015438, -5.799612076890548e-06,
-           4.30046300299789e-06, -9.700228102778958e-06, -2.799578358136934e-06)
+EXAMPLE = (-15.79620775114745, 154.397059137933, 82.30101213464513, -5.799607754487857e-06,
+           4.300462828671285e-06, -9.700226942739934e-06, -2.799580835266546e-06)
 NAMES = ("dx", "dy", "dz", "rx", "ry", "rz", "scale")
+# A set of the same size that makes the points of the solve test.
+MAKING = (-15.79619659390301, 154.3970684716478, 82.30098346015438, -5.799612076890548e-06,
+          4.300463002997890e-06, -9.700228102778958e-06, -2.799578358136934e-06)
 
 
 def test_values_set_and_read_back():
@@ -60,7 +63,7 @@ def geocentric_points(count: int, seed: int = 1) -> np.ndarray:
 
 
 def test_solve_recovers_the_parameters_that_made_the_points():
-    truth = qageocvt.SevenParameters(*EXAMPLE)
+    truth = qageocvt.SevenParameters(*MAKING)
     geocentric = qageocvt.CoordinateSystem(projection="geocentric")
     src = geocentric_points(8)
     dst = np.stack(qageocvt.Transformer(geocentric, geocentric, truth).transform(*src.T), axis=1)
@@ -68,7 +71,7 @@ def test_solve_recovers_the_parameters_that_made_the_points():
     # Shifts to 0.1 mm, angles and scale to 1e-11 (hand: the points are exact,
     # what is left is rounding in coordinates of 6e6 m).
     tolerances = (1e-4, 1e-4, 1e-4, 1e-11, 1e-11, 1e-11, 1e-11)
-    for name, got, want, tol in zip(NAMES, solution.parameters.parameters, EXAMPLE, tolerances):
+    for name, got, want, tol in zip(NAMES, solution.parameters.parameters, MAKING, tolerances):
         assert abs(got - want) < tol, f"{name}: solved {got}, made with {want}"
     assert solution.used.all() and not solution.dropped.any()
     assert solution.residuals.shape == (8, 3)

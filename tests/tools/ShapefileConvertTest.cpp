@@ -49,9 +49,9 @@ const std::string kPipelineEnd =
 // 4395603.51640 286.91461, geocvt 476934.0396 4395603.5165 286.9137 (PROJ's
 // inverse takes the transposed rotation, geocvt the exact reverse).
 const std::string kPar7Step =
-    "+step +inv +proj=helmert +x=-15.79619659390301 +y=154.3970684716478 "
-    "+z=82.30098346015438 +rx=-1.196255861348149 +ry=0.8870341680861661 "
-    "+rz=-2.000815670172341 +s=-2.799578358136934 +convention=coordinate_frame ";
+    "+step +inv +proj=helmert +x=-15.79620775114745 +y=154.397059137933 "
+    "+z=82.30101213464513 +rx=-1.1962549697885956 +ry=0.8870341321287225 "
+    "+rz=-2.0008154308971164 +s=-2.799578358136934 +convention=coordinate_frame ";
 
 const char* const kMembers[] = {"shp", "shx", "dbf", "cpg"};
 

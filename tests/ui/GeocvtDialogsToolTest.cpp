@@ -40,8 +40,8 @@ TEST(GeocvtDialogs, Par7ShowsTheDialogOfTheFileAndPrintsTheParameters) {
                  png + "' 2>/dev/null");
   EXPECT_EQ(status, 0) << output;
   // The values of the example file, printed with 15 significant digits.
-  for (const char* line : {"Set_Cvt_Par_ByGUI=0\n", "Dx=-15.796196593903\n",
-                           "Rz=-9.70022810277896e-06\n", "Scale=-2.79957835813693e-06\n"})
+  for (const char* line : {"Set_Cvt_Par_ByGUI=0\n", "Dx=-15.7962077511475\n",
+                           "Rz=-9.70022694273993e-06\n", "Scale=-2.79958083526655e-06\n"})
     EXPECT_NE(output.find(line), std::string::npos) << line << " in\n" << output;
   const std::string picture = qageocvt::test::readFile(png);
   ASSERT_GT(picture.size(), 8u);

@@ -113,7 +113,7 @@ TEST_F(Par7DlgTest, CancelAfterLoadingChangesNothing) {
   seam.answerFile(std::string(kExamples) + "/beijing54-to-wgs84.par7.gcd");
   seam.onModal([](QDialog& d) {
     click(d, D::kIdLoad);
-    EXPECT_EQ(fieldText(d, D::kIdDx), "-15.796196593903");
+    EXPECT_EQ(fieldText(d, D::kIdDx), "-15.7962077511475");
     click(d, kCancel);
   });
   EXPECT_EQ(p.Set_Cvt_Par_ByGUI(), 0);

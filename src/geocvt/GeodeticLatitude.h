@@ -1,0 +1,75 @@
+// The geodetic latitude and height of a point given by its distance p > 0 from
+// the polar axis and its height Z above the equatorial plane (metres), on an
+// ellipsoid of semi-axes a and b (e² = 1 - b²/a²).
+//
+// The latitude is the root of f(T) = T p - Z - e² a T / sqrt(1 + (1 - e²) T²),
+// T = tan B: the fixed point of tan B = (Z + e² N sin B) / p. Bowring's formula
+// (Bowring 1976, Survey Review 23(181), eqs. 8-9)
+//   tan B = (Z + e'² b sin³U) / (p - e² a cos³U),  tan U = (b / a) tan B,
+// taken from tan U = a Z / (b p) and then once more from its own result, is
+// Newton's method on f (substitute T into T - f / f'), so it converges
+// quadratically: it is repeated until a step moves the latitude by less than
+// kSettled, after which the next step would be below 1e-16 rad. On and near the
+// earth's surface that takes two steps; the result is the fixed point to the
+// last bit or two. The latitude is kept as the direction (z, q) of the normal,
+// tan B = z / q, so that each step costs one square root and one division.
+// Both the scalar classes and the batch kernels follow these steps.
+#pragma once
+
+#include <cmath>
+
+namespace qageocvt::geodetic_latitude {
+
+// Once a step moves the latitude by less than this, the next would move it by
+// less than 1e-16 rad (Newton squares the error; f'' / f' is of the order of e²).
+inline constexpr double kSettled = 1e-9;
+// A bound on the steps, for points deep inside the ellipsoid (where f has more
+// than one root) and for non-finite input.
+inline constexpr int kMaxSteps = 6;
+
+struct Shape {
+  double a, b, e2;
+};
+
+// The normal's direction: tan B = z / q.
+struct Normal {
+  double z, q;
+};
+
+// p2 = p² (X² + Y²) is passed as well: the first step's norm comes from it
+// without waiting for the square root p.
+inline Normal normal(const Shape& s, double p, double p2, double Z) {
+  const double ep2b = s.e2 / (1 - s.e2) * s.b;  // e'² b
+  const double e2a = s.e2 * s.a;
+  Normal n{Z, p};
+  double su = Z * s.a, cu = p * s.b;  // tan U = su / cu
+  double norm2 = su * su + p2 * (s.b * s.b);
+  for (int step = 0; step < kMaxSteps; ++step) {
+    const double inv = 1 / std::sqrt(norm2);
+    const double sinU = su * inv, cosU = cu * inv;
+    const Normal next{Z + ep2b * sinU * sinU * sinU, p - e2a * cosU * cosU * cosU};
+    // After a Newton step (not Bowring's first estimate): |tan(B' - B)| =
+    // |z' q - z q'| / (q q' + z z') against kSettled; a non-number ends the loop.
+    const bool settled = step > 0 && !(std::fabs(next.z * n.q - n.z * next.q) >=
+                                       kSettled * (next.q * n.q + next.z * n.z));
+    n = next;
+    if (settled) break;
+    su = s.b * n.z;
+    cu = s.a * n.q;
+    norm2 = su * su + cu * cu;
+  }
+  return n;
+}
+
+// The ellipsoidal height as the classical passes give it at their fixed point,
+// H = sqrt(p² + (Z + e² N sin B)²) - N, with sin B and N from the normal: it
+// undoes the forward conversion's (N + H) cos B and (N (1 - e²) + H) sin B
+// with the fewest roundings.
+inline double height(const Shape& s, double p2, double Z, Normal n) {
+  const double sinB = n.z / std::sqrt(n.z * n.z + n.q * n.q);
+  const double N = s.a / std::sqrt(1 - s.e2 * sinB * sinB);
+  const double lifted = Z + s.e2 * N * sinB;
+  return std::sqrt(p2 + lifted * lifted) - N;
+}
+
+}  // namespace qageocvt::geodetic_latitude
