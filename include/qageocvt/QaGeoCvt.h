@@ -79,11 +79,12 @@ class QAGEOCVT64_EXPORT CQaGeoCvt {
   int Save2File(const char* path);
 
   // WGS84 east-north-up tangent plane at the origin (L0, B0, H0). The inverse
-  // iterates until L, B and H change by at most 1e-9 (at most 100 passes; a
-  // non-finite input ends it after one pass with non-finite results).
+  // solves the geodetic latitude to the last bit and takes the height along the
+  // normal; a non-finite input gives non-finite results.
   static void Cvt_LBH2TPC_WGS84(double L, double B, double H, double L0, double B0, double H0,
                                 double* E, double* N, double* U);
-  // Inverse; the iteration starts from latitude Bs and height Hs.
+  // Inverse. Bs is not used; a point on the origin's meridian (E = 0) keeps the
+  // height Hs. Points must lie within 90° of longitude of the origin.
   static void Cvt_TPC2LBH_WGS84(double E, double N, double U, double Bs, double Hs, double L0,
                                 double B0, double H0, double* L, double* B, double* H);
 
