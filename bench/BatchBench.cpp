@@ -205,6 +205,21 @@ void runKernel(benchmark::State& state, Step step) {
   state.SetLabel(batch::kernelTarget());
 }
 
+// PROJ's proj_trans_generic over a fresh copy of the input in each iteration
+// (the copy is timed, as on our side beside it).
+void timeProj(benchmark::State& state, PJ* pj, PJ_DIRECTION direction, const Arrays& input) {
+  Arrays work(input.n);
+  const std::size_t before = qageocvt::bench::allocationCount();
+  for (auto _ : state) {
+    work.copyFrom(input);
+    proj_trans_generic(pj, direction, work.x.get(), sizeof(double), work.n, work.y.get(),
+                       sizeof(double), work.n, work.z.get(), sizeof(double), work.n, nullptr, 0, 0);
+    benchmark::DoNotOptimize(work.z[work.n - 1]);
+    benchmark::ClobberMemory();
+  }
+  finish(state, work.n, before);
+}
+
 void runProjStep(benchmark::State& state, Step step) {
   const StepSetup s = setup(step);
   PJ_CONTEXT* ctx = proj_context_create();
@@ -214,16 +229,7 @@ void runProjStep(benchmark::State& state, Step step) {
     proj_context_destroy(ctx);
     return;
   }
-  Arrays work(s.input.n);
-  const std::size_t before = qageocvt::bench::allocationCount();
-  for (auto _ : state) {
-    work.copyFrom(s.input);
-    proj_trans_generic(pj, s.direction, work.x.get(), sizeof(double), work.n, work.y.get(),
-                       sizeof(double), work.n, work.z.get(), sizeof(double), work.n, nullptr, 0, 0);
-    benchmark::DoNotOptimize(work.x[work.n - 1]);
-    benchmark::ClobberMemory();
-  }
-  finish(state, work.n, before);
+  timeProj(state, pj, s.direction, s.input);
   proj_destroy(pj);
   proj_context_destroy(ctx);
 }
@@ -291,18 +297,7 @@ void runProjGrid(benchmark::State& state) {
     proj_context_destroy(ctx);
     return;
   }
-  const Arrays input = geodeticPoints(kPoints, 117, 35, 2.5);
-  Arrays work(kPoints);
-  const std::size_t before = qageocvt::bench::allocationCount();
-  for (auto _ : state) {
-    work.copyFrom(input);
-    proj_trans_generic(pj, PJ_FWD, work.x.get(), sizeof(double), kPoints, work.y.get(),
-                       sizeof(double), kPoints, work.z.get(), sizeof(double), kPoints, nullptr, 0,
-                       0);
-    benchmark::DoNotOptimize(work.z[kPoints - 1]);
-    benchmark::ClobberMemory();
-  }
-  finish(state, kPoints, before);
+  timeProj(state, pj, PJ_FWD, geodeticPoints(kPoints, 117, 35, 2.5));
   proj_destroy(pj);
   proj_context_destroy(ctx);
 }
@@ -364,17 +359,7 @@ void runProjChain(benchmark::State& state) {
     proj_context_destroy(ctx);
     return;
   }
-  const Arrays input = chainInput(kPoints);
-  Arrays work(kPoints);
-  const std::size_t before = qageocvt::bench::allocationCount();
-  for (auto _ : state) {
-    work.copyFrom(input);
-    proj_trans_generic(pj, PJ_FWD, work.x.get(), sizeof(double), kPoints, work.y.get(),
-                       sizeof(double), kPoints, work.z.get(), sizeof(double), kPoints, nullptr, 0,
-                       0);
-    benchmark::ClobberMemory();
-  }
-  finish(state, kPoints, before);
+  timeProj(state, pj, PJ_FWD, chainInput(kPoints));
   proj_destroy(pj);
   proj_context_destroy(ctx);
 }

@@ -151,18 +151,7 @@ int transverseMercatorPrj2BL(const TransverseMercatorTerms& t, double easting, d
                     std::pow(d, 7) * (61 + 662 * t2 + 1320 * t4 + 720 * t6) /
                         (5040 * std::pow(N, 7) * c * std::pow(k, 7));
   double outLon = t.lon0 + dl;
-  while (outLat > kHalfPi) {
-    outLat = kPi - outLat;
-    outLon += kPi;
-    if (outLon > kPi) outLon -= kTwoPi;
-  }
-  while (outLat < -kHalfPi) {
-    outLat = -(outLat + kPi);
-    outLon += kPi;
-    if (outLon > kPi) outLon -= kTwoPi;
-  }
-  if (outLon > kTwoPi) outLon -= kTwoPi;
-  if (outLon < -kPi) outLon += kTwoPi;
+  CQaGeoTrans::foldOverPole(&outLat, &outLon);
   *lat = outLat;
   *lon = outLon;
   return std::fabs(dl) > CQaGeoTrans::kSeriesLimit ? CQaGeoTrans::kBeyondNineDegrees : 0;

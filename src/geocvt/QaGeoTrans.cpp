@@ -211,6 +211,24 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
   return status;
 }
 
+void CQaGeoTrans::foldOverPole(double* lat, double* lon) {
+  double outLat = *lat, outLon = *lon;
+  while (outLat > kHalfPi) {
+    outLat = kPi - outLat;
+    outLon += kPi;
+    if (outLon > kPi) outLon -= kTwoPi;
+  }
+  while (outLat < -kHalfPi) {
+    outLat = -(outLat + kPi);
+    outLon += kPi;
+    if (outLon > kPi) outLon -= kTwoPi;
+  }
+  if (outLon > kTwoPi) outLon -= kTwoPi;
+  if (outLon < -kPi) outLon += kTwoPi;
+  *lat = outLat;
+  *lon = outLon;
+}
+
 int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lon) const {
   const PlaneRange range{m_falseEasting, m_falseNorthing, m_eastingRange, m_northingRange};
   int status = range.status(easting, northing, kEastingRange, kNorthingRange);
@@ -295,19 +313,7 @@ int CQaGeoTrans::Prj2BL(double easting, double northing, double* lat, double* lo
   const double dl = q * (1 - q2 * (m3 - q2 * (m5 - q2 * m7))) * invC;
   double outLon = m_lon0 + dl;
 
-  while (outLat > kHalfPi) {
-    outLat = kPi - outLat;
-    outLon += kPi;
-    if (outLon > kPi) outLon -= kTwoPi;
-  }
-  while (outLat < -kHalfPi) {
-    outLat = -(outLat + kPi);
-    outLon += kPi;
-    if (outLon > kPi) outLon -= kTwoPi;
-  }
-  if (outLon > kTwoPi) outLon -= kTwoPi;
-  if (outLon < -kPi) outLon += kTwoPi;
-
+  foldOverPole(&outLat, &outLon);
   *lat = outLat;
   *lon = outLon;
   if (std::fabs(dl) > kSeriesLimit) status |= kBeyondNineDegrees;

@@ -51,6 +51,10 @@ class CQaGeoTrans {
   // 9° in radians: beyond this the series loses its accuracy.
   static constexpr double kSeriesLimit = 0.15707963267948966;
 
+  // A latitude the inverse series carried past a pole is folded back over it,
+  // the longitude turned by 180°; the longitude is then brought into -π .. 2π.
+  static void foldOverPole(double* lat, double* lon);
+
   CQaGeoTrans();
   virtual ~CQaGeoTrans() = default;
   CQaGeoTrans(const CQaGeoTrans&) = default;
