@@ -10,6 +10,12 @@ bool nodeHasValue(double z) {
   return std::isfinite(z) && z < kNoValue;
 }
 
+bool hasCells(const GridView& grid) {
+  return grid.dLat > 0 && grid.dLon > 0 && grid.nLon >= 2 && grid.nLat >= 2 &&
+         grid.values.size() ==
+             static_cast<std::size_t>(grid.nLon) * static_cast<std::size_t>(grid.nLat);
+}
+
 bool inRadianWindow(double lon, double lat) {
   return lon > -kPi && lon < kPi && lat > -kHalfPi && lat < kHalfPi;
 }
@@ -23,13 +29,9 @@ std::optional<float> interpolateCorrection(const GridView& grid, double lon, dou
 }
 
 std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat) {
-  // Written so that NaN spacings and NaN points have no value either. A grid needs
-  // two nodes in each direction to have a cell.
-  if (!(grid.dLat > 0) || !(grid.dLon > 0) || grid.nLon < 2 || grid.nLat < 2 ||
-      grid.values.size() !=
-          static_cast<std::size_t>(grid.nLon) * static_cast<std::size_t>(grid.nLat))
-    return std::nullopt;
-  // The cell index is the quotient truncated toward zero; only cells 0 .. n-2 exist.
+  if (!hasCells(grid)) return std::nullopt;
+  // The cell index is the quotient truncated toward zero; only cells 0 .. n-2
+  // exist. Written so that NaN points have no value either.
   const double column = (lon - grid.lon0) / grid.dLon;
   const double row = (lat - grid.lat0) / grid.dLat;
   if (!(column > -1 && column < grid.nLon - 1) || !(row > -1 && row < grid.nLat - 1))

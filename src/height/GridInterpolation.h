@@ -22,6 +22,10 @@ inline constexpr float kNoValue = 9998.0f;
 // or infinite node carries no correction either).
 bool nodeHasValue(double z);
 
+// True when the grid has at least one cell: positive spacings (not NaN), two
+// nodes or more in each direction and a value for every node.
+bool hasCells(const GridView& grid);
+
 // True when (lon, lat) lies in the radian window of the unit rule.
 bool inRadianWindow(double lon, double lat);
 

@@ -49,10 +49,7 @@ void GridCorrection(const GridView& g, std::size_t n, const double* longitude,
   const hn::Rebind<float, D> df;
   const hn::Rebind<std::int32_t, D> di;
   const std::size_t lanes = hn::Lanes(d);
-  const bool usable =
-      g.dLat > 0 && g.dLon > 0 && g.nLon >= 2 && g.nLat >= 2 &&
-      g.values.size() == static_cast<std::size_t>(g.nLon) * static_cast<std::size_t>(g.nLat);
-  if (!usable || !gatherable(g)) {
+  if (!hasCells(g) || !gatherable(g)) {
     // No cell at all, or too many nodes for the gather: the scalar lookup.
     for (std::size_t i = 0; i < n; ++i) {
       const auto value = interpolateCorrection(g, longitude[i], latitude[i]);

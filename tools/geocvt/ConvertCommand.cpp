@@ -46,13 +46,7 @@ int runConvert(const ConvertOptions& options) {
                 (options.input.empty() ? std::string("standard input") : options.input) +
                 " failed: " + std::strerror(stats.readError) + "; nothing written");
   if (!out.commit(&error)) return fail(error);
-  if (stats.failed > 0) {
-    std::fprintf(stderr, "geocvt: %lld of %lld points failed\n",
-                 static_cast<long long>(stats.failed),
-                 static_cast<long long>(stats.failed + stats.converted));
-    return kSomePointsFailed;
-  }
-  return kAllConverted;
+  return conversionResult(stats.converted, stats.failed, "points");
 }
 
 namespace {

@@ -9,4 +9,12 @@ int fail(std::string_view message) {
   return kUsageOrFileError;
 }
 
+int conversionResult(std::int64_t converted, std::int64_t failed, std::string_view items) {
+  if (failed == 0) return kAllConverted;
+  std::fprintf(stderr, "geocvt: %lld of %lld %.*s failed\n", static_cast<long long>(failed),
+               static_cast<long long>(failed + converted), static_cast<int>(items.size()),
+               items.data());
+  return kSomePointsFailed;
+}
+
 }  // namespace geocvt

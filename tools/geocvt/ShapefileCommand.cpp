@@ -85,13 +85,7 @@ int runShapefileConvert(const ConvertOptions& options) {
     if (!written && ::unlink(stale.c_str()) != 0 && errno != ENOENT)
       return fail("cannot remove the old " + stale + ": " + std::strerror(errno));
   }
-  if (stats.failed > 0) {
-    std::fprintf(stderr, "geocvt: %lld of %lld shapes failed\n",
-                 static_cast<long long>(stats.failed),
-                 static_cast<long long>(stats.failed + stats.converted));
-    return kSomePointsFailed;
-  }
-  return kAllConverted;
+  return conversionResult(stats.converted, stats.failed, "shapes");
 }
 
 }  // namespace geocvt
