@@ -10,6 +10,8 @@
 // the longitude 0.
 #pragma once
 
+#include "geocvt/GeodeticLatitude.h"
+
 namespace qageocvt {
 
 class GeocentricEllipsoid {
@@ -18,17 +20,15 @@ class GeocentricEllipsoid {
   // Stores a and b; f = (a - b) / a and e² = f (2 - f).
   void SetEllipsoid(double a, double b);
 
-  double a() const { return m_a; }
-  double b() const { return m_b; }
-  double e2() const { return m_e2; }
+  double a() const { return m_shape.a; }
+  double b() const { return m_shape.b; }
+  double e2() const { return m_shape.e2; }
 
   void LBH2CXYZ(double L, double B, double H, double* X, double* Y, double* Z) const;
   void CXYZ2LBH(double X, double Y, double Z, double* L, double* B, double* H) const;
 
  private:
-  double m_a;
-  double m_b;
-  double m_e2;
+  geodetic_latitude::Shape m_shape{0, 0, 0};
 };
 
 }  // namespace qageocvt

@@ -28,7 +28,10 @@ inline constexpr double kSettled = 1e-9;
 inline constexpr int kMaxSteps = 6;
 
 struct Shape {
+  constexpr Shape(double a, double b, double e2)
+      : a(a), b(b), e2(e2), ep2b(e2 / (1 - e2) * b), e2a(e2 * a) {}
   double a, b, e2;
+  double ep2b, e2a;  // e'² b and e² a, the constants of each step
 };
 
 // The normal's direction: tan B = z / q.
@@ -39,15 +42,13 @@ struct Normal {
 // p2 = p² (X² + Y²) is passed as well: the first step's norm comes from it
 // without waiting for the square root p.
 inline Normal normal(const Shape& s, double p, double p2, double Z) {
-  const double ep2b = s.e2 / (1 - s.e2) * s.b;  // e'² b
-  const double e2a = s.e2 * s.a;
   Normal n{Z, p};
   double su = Z * s.a, cu = p * s.b;  // tan U = su / cu
   double norm2 = su * su + p2 * (s.b * s.b);
   for (int step = 0; step < kMaxSteps; ++step) {
     const double inv = 1 / std::sqrt(norm2);
     const double sinU = su * inv, cosU = cu * inv;
-    const Normal next{Z + ep2b * sinU * sinU * sinU, p - e2a * cosU * cosU * cosU};
+    const Normal next{Z + s.ep2b * sinU * sinU * sinU, p - s.e2a * cosU * cosU * cosU};
     // After a Newton step (not Bowring's first estimate): |tan(B' - B)| =
     // |z' q - z q'| / (q q' + z z') against kSettled; a non-number ends the loop.
     const bool settled = step > 0 && !(std::fabs(next.z * n.q - n.z * next.q) >=

@@ -7,32 +7,49 @@
 // (GeodeticLatitude.h), and the height is the distance along the normal. The
 // longitude comes from atan, so points must lie within 90° of longitude of the
 // origin; a point on the origin's meridian (E = 0) keeps the starting height Hs.
+// Hosts convert many points about one origin: each thread keeps the origin's
+// sine, cosine and radius for the last latitude it was given.
 #include <qageocvt/QaGeoCvt.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "geocvt/GeoConstants.h"
-#include "geocvt/GeodeticLatitude.h"
+#include "geocvt/GeodeticFromGeocentric.h"
 
 using namespace qageocvt;
 
 namespace {
 
 constexpr double kE2 = (kWgs84A * kWgs84A - kWgs84B * kWgs84B) / (kWgs84A * kWgs84A);
+constexpr geodetic_latitude::Shape kWgs84Shape{kWgs84A, kWgs84B, kE2};
 
 double primeVerticalRadius(double lat) {
   const double s = std::sin(lat);
   return kWgs84A / std::sqrt(1 - kE2 * s * s);
 }
 
+struct Origin {
+  double B0, sinB0, cosB0, R0;
+};
+
+// The terms of the origin's latitude B0, computed once for a run of calls with
+// the same B0 (the same bits: -0 and +0 have sines of their own sign).
+const Origin& origin(double B0) {
+  thread_local Origin last{std::nan(""), 0, 0, 0};
+  if (std::memcmp(&last.B0, &B0, sizeof B0) != 0)
+    last = {B0, std::sin(B0), std::cos(B0), primeVerticalRadius(B0)};
+  return last;
+}
+
 }  // namespace
 
 void CQaGeoCvt::Cvt_LBH2TPC_WGS84(double L, double B, double H, double L0, double B0, double H0,
                                   double* E, double* N, double* U) {
-  const double R0 = primeVerticalRadius(B0);
+  const Origin& o = origin(B0);
+  const double sinB0 = o.sinB0, cosB0 = o.cosB0, R0 = o.R0;
   const double R = primeVerticalRadius(B);
   const double sinB = std::sin(B), cosB = std::cos(B);
-  const double sinB0 = std::sin(B0), cosB0 = std::cos(B0);
   const double d = kE2 * (R0 * sinB0 - R * sinB);
   const double dl = L - L0;
   const double cosDl = std::cos(dl);
@@ -43,24 +60,20 @@ void CQaGeoCvt::Cvt_LBH2TPC_WGS84(double L, double B, double H, double L0, doubl
 
 void CQaGeoCvt::Cvt_TPC2LBH_WGS84(double E, double N, double U, double /*Bs*/, double Hs, double L0,
                                   double B0, double H0, double* L, double* B, double* H) {
-  const double sinB0 = std::sin(B0), cosB0 = std::cos(B0);
-  const double R0 = kWgs84A / std::sqrt(1 - kE2 * sinB0 * sinB0);
+  const Origin& o = origin(B0);
+  const double sinB0 = o.sinB0, cosB0 = o.cosB0, R0 = o.R0;
   // The point in the geocentric frame turned to the origin's meridian:
   // (pm, E, Z), pm = R0 Q and Z = R0 V - e² R0 sin B0 with the Q and V of the
   // classical passes tan B = V / K - e² (R0 sin B0 - R sin B) / (R0 K), which
   // are the geocentric iteration with p = R0 K: solved directly.
   const double pm = (R0 + H0) * cosB0 - sinB0 * N + cosB0 * U;
   const double Z = (R0 * (1 - kE2) + H0) * sinB0 + cosB0 * N + sinB0 * U;
-  const double p2 = pm * pm + E * E;
-  const double p = std::sqrt(p2);
-  const geodetic_latitude::Shape wgs84{kWgs84A, kWgs84B, kE2};
-  const geodetic_latitude::Normal normal = geodetic_latitude::normal(wgs84, p, p2, Z);
-  const double height = geodetic_latitude::height(wgs84, p2, Z, normal);
-  // Computed after the latitude, in the shadow of its square roots and divisions.
-  const double newL = std::atan(E / pm) + L0;
+  const GeodeticPoint point =
+      geodeticFromGeocentric(kWgs84Shape, pm, E, Z, LongitudeRule::halfCircle);
+  const double newL = point.longitude + L0;
   *L = newL;
-  *B = std::atan(normal.z / normal.q);
+  *B = point.latitude;
   // On the origin's meridian (to the double's resolution of the longitude) the
   // height E / (cos B sin ΔL) - R has no value and stays at the starting height.
-  *H = newL - L0 == 0 ? Hs : height;
+  *H = newL - L0 == 0 ? Hs : point.height;
 }

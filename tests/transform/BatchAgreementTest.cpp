@@ -22,11 +22,13 @@
 #include <hwy/highway.h>
 #include <hwy/targets.h>
 
+#include "support/HighwayTargets.h"
 #include "transform/BatchKernels.h"
 
 namespace {
 
 using qageocvt::DatumDirection;
+using qageocvt::test::availableTargets;
 using qageocvt::HeightStep;
 using qageocvt::PointStatus;
 using qageocvt::Transformer;
@@ -210,17 +212,6 @@ void expectAgreementOnEveryPair(const std::string& target) {
     }
     EXPECT_GT(converted, in.x.size()) << target << ": " << source.name;
   }
-}
-
-// The Highway targets this CPU runs among those compiled in, best first, and
-// the portable fallback (lane by lane with the C library's functions), which
-// runs on every CPU.
-std::vector<std::int64_t> availableTargets() {
-  std::vector<std::int64_t> targets;
-  const std::int64_t supported = (hwy::SupportedTargets() | HWY_SCALAR | HWY_EMU128) & HWY_TARGETS;
-  for (std::int64_t bit = 1; bit != 0 && bit <= supported; bit <<= 1)
-    if (supported & bit) targets.push_back(bit);
-  return targets;
 }
 
 TEST(BatchAgreement, EveryPairOfSystemsOnEveryTargetTheCpuRuns) {
