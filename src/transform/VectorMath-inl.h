@@ -1,7 +1,9 @@
 // The elementary functions of the batch kernels on Highway vectors of doubles:
 // SLEEF's 1-ulp functions (SLEEF 3.5, the u10 variants) for the x86 targets,
-// std:: functions lane by lane for the portable fallback target. Included once
-// per Highway target (the -inl.h toggle below).
+// except the arctangents on targets with fused multiply-add, which are the
+// library's own (VectorArctangent-inl.h, within 0.51 ulp and faster); std::
+// functions lane by lane for the portable fallback target. Included once per
+// Highway target (the -inl.h toggle below).
 #if defined(QAGEOCVT_VECTOR_MATH_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef QAGEOCVT_VECTOR_MATH_INL_H_
 #undef QAGEOCVT_VECTOR_MATH_INL_H_
@@ -12,6 +14,7 @@
 #include <hwy/highway.h>
 #include <cmath>
 
+#include "geocvt/VectorArctangent-inl.h"
 #include "transform/SleefWide.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -41,12 +44,21 @@ inline void SinCos(V x, V& s, V& c) {
   s = V{both.x};
   c = V{both.y};
 }
+#if HWY_NATIVE_FMA
+inline V Atan2(V y, V x) {
+  return arctangent::HWY_NAMESPACE::Arctangent2(D(), y, x);
+}
+inline V Atan(V x) {
+  return Atan2(x, hn::Set(D(), 1.0));
+}
+#else
 inline V Atan(V x) {
   return V{QAGEOCVT_SLEEF(atan)(x.raw)};
 }
 inline V Atan2(V y, V x) {
   return V{QAGEOCVT_SLEEF(atan2)(y.raw, x.raw)};
 }
+#endif
 inline V Log(V x) {
   return V{QAGEOCVT_SLEEF(log)(x.raw)};
 }
