@@ -46,9 +46,11 @@ inline Normal normal(const Shape& s, double p, double p2, double Z) {
   double su = Z * s.a, cu = p * s.b;  // tan U = su / cu
   double norm2 = su * su + p2 * (s.b * s.b);
   for (int step = 0; step < kMaxSteps; ++step) {
-    const double inv = 1 / std::sqrt(norm2);
-    const double sinU = su * inv, cosU = cu * inv;
-    const Normal next{Z + s.ep2b * sinU * sinU * sinU, p - s.e2a * cosU * cosU * cosU};
+    // sin³U = su³ / norm2^(3/2): the cubes of su and cu are formed while the
+    // square root is taken.
+    const double inverseCube = 1 / (norm2 * std::sqrt(norm2));
+    const Normal next{Z + s.ep2b * (su * su * su) * inverseCube,
+                      p - s.e2a * (cu * cu * cu) * inverseCube};
     // After a Newton step (not Bowring's first estimate): |tan(B' - B)| =
     // |z' q - z q'| / (q q' + z z') against kSettled; a non-number ends the loop.
     const bool settled = step > 0 && !(std::fabs(next.z * n.q - n.z * next.q) >=
@@ -65,10 +67,13 @@ inline Normal normal(const Shape& s, double p, double p2, double Z) {
 // The ellipsoidal height as the classical passes give it at their fixed point,
 // H = sqrt(p² + (Z + e² N sin B)²) - N, with sin B and N from the normal: it
 // undoes the forward conversion's (N + H) cos B and (N (1 - e²) + H) sin B
-// with the fewest roundings.
+// with the fewest roundings. sin² B is taken as z² / (z² + q²) rather than as
+// the square of sin B, so that N does not wait for sin B's square root: the
+// round trip is as exact as with the square.
 inline double height(const Shape& s, double p2, double Z, Normal n) {
-  const double sinB = n.z / std::sqrt(n.z * n.z + n.q * n.q);
-  const double N = s.a / std::sqrt(1 - s.e2 * sinB * sinB);
+  const double norm2 = n.z * n.z + n.q * n.q;
+  const double sinB = n.z / std::sqrt(norm2);
+  const double N = s.a / std::sqrt(1 - s.e2 * (n.z * n.z / norm2));
   const double lifted = Z + s.e2 * N * sinB;
   return std::sqrt(p2 + lifted * lifted) - N;
 }

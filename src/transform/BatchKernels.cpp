@@ -60,10 +60,9 @@ Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
   V norm2 = su * su + p2 * k(t.b * t.b);
   M active = hn::Not(hn::FirstN(d, 0));
   for (int step = 0; step < kMaxGeodeticSteps && !hn::AllFalse(d, active); ++step) {
-    const V inv = k(1) / hn::Sqrt(norm2);
-    const V sinU = su * inv, cosU = cu * inv;
-    const V nextZ = Z + k(ep2b) * sinU * sinU * sinU;
-    const V nextQ = p - k(e2a) * cosU * cosU * cosU;
+    const V inverseCube = k(1) / (norm2 * hn::Sqrt(norm2));
+    const V nextZ = Z + k(ep2b) * (su * su * su) * inverseCube;
+    const V nextQ = p - k(e2a) * (cu * cu * cu) * inverseCube;
     const M moving =
         hn::Abs(nextZ * n.q - n.z * nextQ) >= k(kGeodeticSettled) * (nextQ * n.q + nextZ * n.z);
     n.z = hn::IfThenElse(active, nextZ, n.z);
@@ -77,8 +76,9 @@ Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
 }
 
 V geodeticHeight(const EllipsoidTerms& t, V p2, V Z, Normal n) {
-  const V sinB = n.z / hn::Sqrt(n.z * n.z + n.q * n.q);
-  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * sinB * sinB);
+  const V norm2 = n.z * n.z + n.q * n.q;
+  const V sinB = n.z / hn::Sqrt(norm2);
+  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * (n.z * n.z / norm2));
   const V lifted = Z + k(t.e2) * N * sinB;
   return hn::Sqrt(p2 + lifted * lifted) - N;
 }
