@@ -21,12 +21,11 @@ GeodeticPoint GeodeticFromGeocentric(const geodetic_latitude::Shape& shape, doub
   using namespace arctangent::HWY_NAMESPACE;
   // Lane 0 the longitude, lane 1 the latitude, atan(z / q).
   const hn::FixedTag<double, 2> d;
-  auto ys = hn::InterleaveLower(d, hn::Set(d, y), hn::Set(d, normal.z));
-  auto xs = hn::InterleaveLower(d, hn::Set(d, x), hn::Set(d, normal.q));
+  const auto ys = hn::InterleaveLower(d, hn::Set(d, y), hn::Set(d, normal.z));
+  const auto xs = hn::InterleaveLower(d, hn::Set(d, x), hn::Set(d, normal.q));
   const auto ofRatio =
       rule == LongitudeRule::halfCircle ? hn::FirstN(d, 2) : hn::Not(hn::FirstN(d, 1));
-  RatioArguments(d, ofRatio, ys, xs);
-  const auto angles = Arctangent2(d, ys, xs);
+  const auto angles = Arctangents(d, ys, xs, ofRatio);
   return {hn::GetLane(angles), hn::ExtractLane(angles, 1), height};
 #else
   const double longitude = rule == LongitudeRule::fullCircle ? std::atan2(y, x) : std::atan(y / x);

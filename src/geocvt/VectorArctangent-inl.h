@@ -1,21 +1,21 @@
-// atan2 on Highway vectors, rounded almost correctly: within 0.5 ulp plus about
-// 1e-3 ulp of the exact angle (the test measures it against long double), where
-// glibc's atan2 is correctly rounded but costs 45 ns a call and SLEEF's is
-// within 1 ulp. For the targets with fused multiply-add (HWY_NATIVE_FMA), where
-// the remainder of a product is one instruction.
+// atan2 and atan(y / x) on Highway vectors, rounded almost correctly: within
+// 0.51 ulp of the exact angle (the test measures it against long double), where
+// glibc's atan2 is within 0.52 ulp but costs 45 ns a call and SLEEF's is within
+// 1 ulp. For the targets with fused multiply-add (HWY_NATIVE_FMA), where the
+// remainder of a product is one instruction.
 //
 // The classical table-driven reduction (Gal and Bachelis 1991): with
-// n = min(|y|, |x|), m = max(|y|, |x|), r = n / m and c = k/64 the table point
-// nearest r,
-//   atan(r) = atan(c) + atan(t),   t = (r - c) / (1 + c r),   |t| <= 1/128.
-// r is carried with the remainder of its division (n - r m is exact with a
-// fused multiply-add), r - c is exact, and t with its own remainder, so t + tLow
-// holds the reduced argument to about 2^-100; atan(t) - t is its Taylor series
-// to t^9 (the next term is below 2^-70 t). The quadrant's multiple of π/2 and
-// ±atan(c) come from ArctangentTable.h as a sum of two doubles, and the one sum
-// that could round twice is carried exactly (Knuth's TwoSum), so only the last
+// n = min(|y|, |x|), m = max(|y|, |x|) and c = k/64 a table point near n/m,
+//   atan(n / m) = atan(c) + atan(t),   t = (n - c m) / (m + c n),   |t| < 1/128.
+// The numerator is exact (c has 7 bits, m is split so that c times each part
+// is exact, and n - c m_high cancels exactly), the denominator is carried with
+// its rounding error and t with the exact remainder of its quotient, so that
+// t + tLow holds the reduced argument to about 2^-100; atan(t) - t is its Taylor
+// series to t^9 (the next term is below 2^-70 t). The quadrant's multiple of
+// π/2 and ±atan(c) come from ArctangentTable.h as a sum of two doubles, and
+// their sum with t is carried exactly (Dekker's Fast2Sum), so only the last
 // rounding counts. Lanes too far from 1 in size for the remainders (beyond
-// 2^±450), zeros and non-numbers go to the C library's atan2.
+// 2^±450), zeros, infinities and non-numbers go to the C library.
 #if defined(QAGEOCVT_VECTOR_ARCTANGENT_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef QAGEOCVT_VECTOR_ARCTANGENT_INL_H_
 #undef QAGEOCVT_VECTOR_ARCTANGENT_INL_H_
@@ -26,7 +26,6 @@
 #include <hwy/highway.h>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "geocvt/ArctangentTable.h"
 
@@ -37,20 +36,24 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 #if HWY_NATIVE_FMA
 
-// The lanes outside `reducible` from the C library.
+// The lanes outside `reducible` from the C library: atan(y / x) in the lanes
+// of `ofRatio`, atan2(y, x) in the others.
 template <class D>
-HWY_NOINLINE hn::Vec<D> LibraryLanes(D d, hn::Vec<D> angle, hn::Mask<D> reducible, hn::Vec<D> y,
-                                     hn::Vec<D> x) {
+HWY_NOINLINE hn::Vec<D> LibraryLanes(D d, hn::Vec<D> angle, hn::Mask<D> reducible,
+                                     hn::Mask<D> ofRatio, hn::Vec<D> y, hn::Vec<D> x) {
   HWY_ALIGN double angles[hn::MaxLanes(d)];
   HWY_ALIGN double ys[hn::MaxLanes(d)];
   HWY_ALIGN double xs[hn::MaxLanes(d)];
-  HWY_ALIGN double reduced[hn::MaxLanes(d)];
+  HWY_ALIGN double rule[hn::MaxLanes(d)];  // 0: reduced, 1: atan2, 2: atan of the ratio
   hn::Store(angle, d, angles);
   hn::Store(y, d, ys);
   hn::Store(x, d, xs);
-  hn::Store(hn::IfThenElseZero(reducible, hn::Set(d, 1.0)), d, reduced);
-  for (std::size_t i = 0; i < hn::Lanes(d); ++i)
-    if (reduced[i] == 0) angles[i] = std::atan2(ys[i], xs[i]);
+  hn::Store(hn::IfThenZeroElse(reducible, hn::IfThenElse(ofRatio, hn::Set(d, 2.0), hn::Set(d, 1.0))),
+            d, rule);
+  for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
+    if (rule[i] == 1) angles[i] = std::atan2(ys[i], xs[i]);
+    if (rule[i] == 2) angles[i] = std::atan(ys[i] / xs[i]);
+  }
   return hn::Load(d, angles);
 }
 
@@ -70,19 +73,26 @@ HWY_INLINE void Lookup(D d, hn::Vec<hn::RebindToSigned<D>> index, hn::Vec<D>& hi
   }
 }
 
+// atan(y / x) in the lanes of `ofRatio`, without rounding the quotient first,
+// and atan2(y, x) in the others.
 template <class D>
-HWY_INLINE hn::Vec<D> Arctangent2(D d, hn::Vec<D> y, hn::Vec<D> x) {
+HWY_INLINE hn::Vec<D> Arctangents(D d, hn::Vec<D> y, hn::Vec<D> x, hn::Mask<D> ofRatio) {
   using V = hn::Vec<D>;
   const hn::RebindToSigned<D> di;
   const V one = hn::Set(d, 1.0), minusOne = hn::Set(d, -1.0);
-  const V ax = hn::Abs(x), ay = hn::Abs(y);
+  // atan(y / x) is atan2 of (y with the sign of y / x, |x|).
+  const V ax = hn::Abs(x);
+  const V ratioY = hn::Xor(y, hn::And(x, hn::Set(d, -0.0)));
+  const V ay = hn::Abs(y);
+  const V signedY = hn::IfThenElse(ofRatio, ratioY, y);
+  const V signedX = hn::IfThenElse(ofRatio, ax, x);
   // Within these bounds the remainders neither overflow nor fall into
   // subnormal numbers; the comparisons also fail on non-numbers.
   const V largest = hn::Set(d, 0x1p450), smallest = hn::Set(d, 0x1p-450);
   const auto reducible = hn::And(hn::And(ax <= largest, ay <= largest),
                                  hn::And(ax >= smallest, ay >= smallest));
   const auto steep = ay > ax;
-  const auto west = x < hn::Zero(d);
+  const auto west = signedX < hn::Zero(d);
   // The other lanes compute atan(1), so that the table index stays in range.
   const V n = hn::IfThenElse(reducible, hn::Min(ax, ay), one);
   const V m = hn::IfThenElse(reducible, hn::Max(ax, ay), one);
@@ -128,27 +138,17 @@ HWY_INLINE hn::Vec<D> Arctangent2(D d, hn::Vec<D> y, hn::Vec<D> x) {
   const V signedT = sign * t;
   const V sum = high + signedT;
   const V sumLow = signedT - (sum - high);
-  const V angle = hn::CopySign(sum + (sumLow + (low + sign * (tLow + series))), y);
+  const V angle = hn::CopySign(sum + (sumLow + (low + sign * (tLow + series))), signedY);
   if (HWY_LIKELY(hn::AllTrue(d, reducible))) return angle;
-  return LibraryLanes(d, angle, reducible, y, x);
+  return LibraryLanes(d, angle, reducible, ofRatio, y, x);
 }
 
-// Turns (y, x) into the arguments whose atan2 is atan(y / x) without rounding
-// the quotient first: (±y, |x|), with 0/0 and ∞/∞ kept as the non-numbers that
-// the quotient would give. Only the lanes in `ofRatio` change.
 template <class D>
-HWY_INLINE void RatioArguments(D d, hn::Mask<D> ofRatio, hn::Vec<D>& y, hn::Vec<D>& x) {
-  using V = hn::Vec<D>;
-  const V ax = hn::Abs(x), ay = hn::Abs(y);
-  const V infinity = hn::Set(d, std::numeric_limits<double>::infinity());
-  const auto noQuotient = hn::Or(hn::And(ax == hn::Zero(d), ay == hn::Zero(d)),
-                                 hn::And(ax == infinity, ay == infinity));
-  const V signedY = y * hn::CopySign(hn::Set(d, 1.0), x);  // y / -0 is -y / 0
-  const V ratioY =
-      hn::IfThenElse(noQuotient, hn::Set(d, std::numeric_limits<double>::quiet_NaN()), signedY);
-  y = hn::IfThenElse(ofRatio, ratioY, y);
-  x = hn::IfThenElse(ofRatio, ax, x);
+HWY_INLINE hn::Vec<D> Arctangent2(D d, hn::Vec<D> y, hn::Vec<D> x) {
+  return Arctangents(d, y, x, hn::FirstN(d, 0));
 }
+
+
 
 #endif  // HWY_NATIVE_FMA
 

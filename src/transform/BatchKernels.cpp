@@ -139,9 +139,7 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
     const V L = Atan2(Y, X);
 #if HWY_NATIVE_FMA
     // atan(z / q) without rounding the quotient, as geodeticFromGeocentric.
-    V ratioZ = normal.z, ratioQ = normal.q;
-    arctangent::HWY_NAMESPACE::RatioArguments(d, hn::Not(hn::FirstN(d, 0)), ratioZ, ratioQ);
-    V B = Atan2(ratioZ, ratioQ);
+    V B = arctangent::HWY_NAMESPACE::Arctangents(d, normal.z, normal.q, hn::Not(hn::FirstN(d, 0)));
 #else
     V B = Atan(normal.z / normal.q);
 #endif

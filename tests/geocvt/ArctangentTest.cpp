@@ -26,14 +26,13 @@ namespace hn = hwy::HWY_NAMESPACE;
 bool Arctangents(const double* y, const double* x, const std::uint8_t* ofRatio, double* angles,
                  std::size_t n) {
 #if HWY_NATIVE_FMA
-  using namespace arctangent::HWY_NAMESPACE;
   const hn::ScalableTag<double> d;
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     HWY_ALIGN double ratio[hn::MaxLanes(d)];
     for (std::size_t lane = 0; lane < hn::Lanes(d); ++lane) ratio[lane] = ofRatio[i + lane];
-    auto ys = hn::LoadU(d, y + i), xs = hn::LoadU(d, x + i);
-    RatioArguments(d, hn::Load(d, ratio) != hn::Zero(d), ys, xs);
-    hn::StoreU(Arctangent2(d, ys, xs), d, angles + i);
+    hn::StoreU(arctangent::HWY_NAMESPACE::Arctangents(d, hn::LoadU(d, y + i), hn::LoadU(d, x + i),
+                           hn::Load(d, ratio) != hn::Zero(d)),
+               d, angles + i);
   }
   return true;
 #else
