@@ -80,7 +80,9 @@ class QAGEOCVT64_EXPORT CQaGeoCvt {
 
   // WGS84 east-north-up tangent plane at the origin (L0, B0, H0). The inverse
   // solves the geodetic latitude to the last bit and takes the height along the
-  // normal; a non-finite input gives non-finite results.
+  // normal; a non-finite input gives non-finite results. Each thread keeps the
+  // sine, cosine and radius of the last origin latitude it was given, so that
+  // runs of points about one origin do not recompute them.
   static void Cvt_LBH2TPC_WGS84(double L, double B, double H, double L0, double B0, double H0,
                                 double* E, double* N, double* U);
   // Inverse. Bs is not used; a point on the origin's meridian (E = 0) keeps the
