@@ -275,12 +275,13 @@ const GridSetup& gridSetup() {
 void runGridKernel(benchmark::State& state) {
   const GridSetup& g = gridSetup();
   const Arrays input = geodeticPoints(kPoints, 117, 35, 2.5);
-  std::vector<double> correction(kPoints);
-  std::vector<std::uint8_t> verdict(kPoints);
+  // The kernel stores whole vectors: its arrays are aligned as the pipeline's.
+  const auto correction = hwy::AllocateAligned<double>(kPoints);
+  const auto verdict = hwy::AllocateAligned<std::uint8_t>(kPoints);
   const std::size_t before = qageocvt::bench::allocationCount();
   for (auto _ : state) {
-    batch::gridCorrection(g.view, kPoints, input.x.get(), input.y.get(), correction.data(),
-                          verdict.data());
+    batch::gridCorrection(g.view, kPoints, input.x.get(), input.y.get(), correction.get(),
+                          verdict.get());
     benchmark::DoNotOptimize(correction[kPoints - 1]);
     benchmark::ClobberMemory();
   }

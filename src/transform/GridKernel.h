@@ -14,7 +14,7 @@ namespace qageocvt::batch {
 
 // correction[i] becomes the grid's correction at (longitude[i], latitude[i]),
 // or verdict[i] kRejected where the grid has none there. n is a multiple of
-// kLaneMultiple.
+// kLaneMultiple; the arrays are aligned as hwy::AllocateAligned aligns them.
 void gridCorrection(const GridView& grid, std::size_t n, const double* longitude,
                     const double* latitude, double* correction, std::uint8_t* verdict);
 
