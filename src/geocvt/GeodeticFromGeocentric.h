@@ -2,8 +2,8 @@
 // coordinates (x, y, Z) off the polar axis: the inverse that both the
 // ellipsoid block and the tangent plane end in. Compiled once per vector
 // target: where the CPU has fused multiply-add the two arctangents share a pair
-// of vector lanes (VectorArctangent-inl.h, within 0.5 ulp plus about 5e-3 ulp);
-// elsewhere they are the C library's, correctly rounded.
+// of vector lanes (VectorArctangent-inl.h, within 0.51 ulp); elsewhere they
+// are the C library's (within 0.52 ulp).
 #pragma once
 
 #include "geocvt/GeodeticLatitude.h"

@@ -53,16 +53,15 @@ struct Normal {
 
 Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
   const D d;
-  const double ep2b = t.e2 / (1 - t.e2) * t.b;
-  const double e2a = t.e2 * t.a;
+  const geodetic_latitude::Shape shape{t.a, t.b, t.e2};  // the same step constants
   Normal n{Z, p};
   V su = Z * k(t.a), cu = p * k(t.b);
   V norm2 = su * su + p2 * k(t.b * t.b);
   M active = hn::Not(hn::FirstN(d, 0));
   for (int step = 0; step < kMaxGeodeticSteps && !hn::AllFalse(d, active); ++step) {
     const V inverseCube = k(1) / (norm2 * hn::Sqrt(norm2));
-    const V nextZ = Z + k(ep2b) * (su * su * su) * inverseCube;
-    const V nextQ = p - k(e2a) * (cu * cu * cu) * inverseCube;
+    const V nextZ = Z + k(shape.ep2b) * (su * su * su) * inverseCube;
+    const V nextQ = p - k(shape.e2a) * (cu * cu * cu) * inverseCube;
     const M moving =
         hn::Abs(nextZ * n.q - n.z * nextQ) >= k(kGeodeticSettled) * (nextQ * n.q + nextZ * n.z);
     n.z = hn::IfThenElse(active, nextZ, n.z);
