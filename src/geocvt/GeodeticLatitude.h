@@ -14,6 +14,11 @@
 // last bit or two. The latitude is kept as the direction (z, q) of the normal,
 // tan B = z / q, so that each step costs one square root and one division.
 // Both the scalar classes and the batch kernels follow these steps.
+//
+// Products that feed a sum are fused (std::fma): one rounding and, on CPUs
+// with FMA, one latency fewer on a path of dependent square roots and
+// divisions. Where the CPU has no FMA the C library computes it, more slowly
+// but to the same bits, so every CPU gives the same results.
 #pragma once
 
 #include <cmath>
@@ -44,13 +49,13 @@ struct Normal {
 inline Normal normal(const Shape& s, double p, double p2, double Z) {
   Normal n{Z, p};
   double su = Z * s.a, cu = p * s.b;  // tan U = su / cu
-  double norm2 = su * su + p2 * (s.b * s.b);
+  double norm2 = std::fma(su, su, p2 * (s.b * s.b));
   for (int step = 0; step < kMaxSteps; ++step) {
     // sin³U = su³ / norm2^(3/2): the cubes of su and cu are formed while the
     // square root is taken.
     const double inverseCube = 1 / (norm2 * std::sqrt(norm2));
-    const Normal next{Z + s.ep2b * (su * su * su) * inverseCube,
-                      p - s.e2a * (cu * cu * cu) * inverseCube};
+    const Normal next{std::fma(s.ep2b * (su * su * su), inverseCube, Z),
+                      std::fma(-s.e2a * (cu * cu * cu), inverseCube, p)};
     // After a Newton step (not Bowring's first estimate): |tan(B' - B)| =
     // |z' q - z q'| / (q q' + z z') against kSettled; a non-number ends the loop.
     const bool settled = step > 0 && !(std::fabs(next.z * n.q - n.z * next.q) >=
@@ -59,23 +64,23 @@ inline Normal normal(const Shape& s, double p, double p2, double Z) {
     if (settled) break;
     su = s.b * n.z;
     cu = s.a * n.q;
-    norm2 = su * su + cu * cu;
+    norm2 = std::fma(su, su, cu * cu);
   }
   return n;
 }
 
 // The ellipsoidal height as the classical passes give it at their fixed point,
-// H = sqrt(p² + (Z + e² N sin B)²) - N, with sin B and N from the normal: it
-// undoes the forward conversion's (N + H) cos B and (N (1 - e²) + H) sin B
-// with the fewest roundings. sin² B is taken as z² / (z² + q²) rather than as
-// the square of sin B, so that N does not wait for sin B's square root: the
-// round trip is as exact as with the square.
+// H = sqrt(p² + (Z + e² N sin B)²) - N, with N from the normal: it undoes the
+// forward conversion's (N + H) cos B and (N (1 - e²) + H) sin B with the
+// fewest roundings. sin² B is taken as z² / (z² + q²), so that N needs no
+// sin B. The small term e² N sin B (at most 43 km, so its own rounding is
+// below 1e-11 m) is taken as e² a z / sqrt(q² + (1 - e²) z²), a path one
+// division shorter that does not wait for N.
 inline double height(const Shape& s, double p2, double Z, Normal n) {
-  const double norm2 = n.z * n.z + n.q * n.q;
-  const double sinB = n.z / std::sqrt(norm2);
-  const double N = s.a / std::sqrt(1 - s.e2 * (n.z * n.z / norm2));
-  const double lifted = Z + s.e2 * N * sinB;
-  return std::sqrt(p2 + lifted * lifted) - N;
+  const double zz = n.z * n.z, qq = n.q * n.q;
+  const double N = s.a / std::sqrt(std::fma(-s.e2, zz / std::fma(n.z, n.z, qq), 1));
+  const double lifted = Z + s.e2a * n.z / std::sqrt(std::fma((1 - s.e2) * n.z, n.z, qq));
+  return std::sqrt(std::fma(lifted, lifted, p2)) - N;
 }
 
 }  // namespace qageocvt::geodetic_latitude
