@@ -75,10 +75,9 @@ Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
 }
 
 V geodeticHeight(const EllipsoidTerms& t, V p2, V Z, Normal n) {
-  const V norm2 = n.z * n.z + n.q * n.q;
-  const V sinB = n.z / hn::Sqrt(norm2);
-  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * (n.z * n.z / norm2));
-  const V lifted = Z + k(t.e2) * N * sinB;
+  const V zz = n.z * n.z, qq = n.q * n.q;
+  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * (zz / (zz + qq)));
+  const V lifted = Z + k(t.e2 * t.a) * n.z / hn::Sqrt(k(1 - t.e2) * zz + qq);
   return hn::Sqrt(p2 + lifted * lifted) - N;
 }
 
