@@ -48,8 +48,9 @@ HWY_NOINLINE hn::Vec<D> LibraryLanes(D d, hn::Vec<D> angle, hn::Mask<D> reducibl
   hn::Store(angle, d, angles);
   hn::Store(y, d, ys);
   hn::Store(x, d, xs);
-  hn::Store(hn::IfThenZeroElse(reducible, hn::IfThenElse(ofRatio, hn::Set(d, 2.0), hn::Set(d, 1.0))),
-            d, rule);
+  hn::Store(
+      hn::IfThenZeroElse(reducible, hn::IfThenElse(ofRatio, hn::Set(d, 2.0), hn::Set(d, 1.0))), d,
+      rule);
   for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
     if (rule[i] == 1) angles[i] = std::atan2(ys[i], xs[i]);
     if (rule[i] == 2) angles[i] = std::atan(ys[i] / xs[i]);
@@ -89,8 +90,8 @@ HWY_INLINE hn::Vec<D> Arctangents(D d, hn::Vec<D> y, hn::Vec<D> x, hn::Mask<D> o
   // Within these bounds the remainders neither overflow nor fall into
   // subnormal numbers; the comparisons also fail on non-numbers.
   const V largest = hn::Set(d, 0x1p450), smallest = hn::Set(d, 0x1p-450);
-  const auto reducible = hn::And(hn::And(ax <= largest, ay <= largest),
-                                 hn::And(ax >= smallest, ay >= smallest));
+  const auto reducible =
+      hn::And(hn::And(ax <= largest, ay <= largest), hn::And(ax >= smallest, ay >= smallest));
   const auto steep = ay > ax;
   const auto west = signedX < hn::Zero(d);
   // The other lanes compute atan(1), so that the table index stays in range.
@@ -115,13 +116,12 @@ HWY_INLINE hn::Vec<D> Arctangents(D d, hn::Vec<D> y, hn::Vec<D> x, hn::Mask<D> o
   const V t = numerator * inverse;
   const V tLow =
       (hn::NegMulAdd(t, denominator, numerator) - numeratorLow - t * denominatorLow) * inverse;
+  // The series in Estrin's order, (-1/3 + t²/5) + t⁴ (-1/7 + t²/9): two
+  // products deep instead of three.
   const V t2 = t * t;
-  const V series =
-      t * t2 *
-      hn::MulAdd(t2,
-                 hn::MulAdd(t2, hn::MulAdd(t2, hn::Set(d, 1.0 / 9), hn::Set(d, -1.0 / 7)),
-                            hn::Set(d, 1.0 / 5)),
-                 hn::Set(d, -1.0 / 3));
+  const V series = t * t2 *
+                   hn::MulAdd(t2 * t2, hn::MulAdd(t2, hn::Set(d, 1.0 / 9), hn::Set(d, -1.0 / 7)),
+                              hn::MulAdd(t2, hn::Set(d, 1.0 / 5), hn::Set(d, -1.0 / 3)));
 
   // Quadrant rows: east shallow 0 + atan, east steep π/2 - atan, west steep
   // π/2 + atan, west shallow π - atan.
@@ -138,7 +138,7 @@ HWY_INLINE hn::Vec<D> Arctangents(D d, hn::Vec<D> y, hn::Vec<D> x, hn::Mask<D> o
   const V signedT = sign * t;
   const V sum = high + signedT;
   const V sumLow = signedT - (sum - high);
-  const V angle = hn::CopySign(sum + (sumLow + (low + sign * (tLow + series))), signedY);
+  const V angle = hn::CopySign(sum + (sumLow + hn::MulAdd(sign, tLow + series, low)), signedY);
   if (HWY_LIKELY(hn::AllTrue(d, reducible))) return angle;
   return LibraryLanes(d, angle, reducible, ofRatio, y, x);
 }
@@ -147,8 +147,6 @@ template <class D>
 HWY_INLINE hn::Vec<D> Arctangent2(D d, hn::Vec<D> y, hn::Vec<D> x) {
   return Arctangents(d, y, x, hn::FirstN(d, 0));
 }
-
-
 
 #endif  // HWY_NATIVE_FMA
 
