@@ -51,12 +51,11 @@ struct Normal {
   V z, q;
 };
 
-Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
+Normal geodeticNormal(const geodetic_latitude::Shape& shape, V p, V p2, V Z) {
   const D d;
-  const geodetic_latitude::Shape shape{t.a, t.b, t.e2};  // the same step constants
   Normal n{Z, p};
-  V su = Z * k(t.a), cu = p * k(t.b);
-  V norm2 = su * su + p2 * k(t.b * t.b);
+  V su = Z * k(shape.a), cu = p * k(shape.b);
+  V norm2 = su * su + p2 * k(shape.b * shape.b);
   M active = hn::Not(hn::FirstN(d, 0));
   for (int step = 0; step < kMaxGeodeticSteps && !hn::AllFalse(d, active); ++step) {
     const V inverseCube = k(1) / (norm2 * hn::Sqrt(norm2));
@@ -67,17 +66,17 @@ Normal geodeticNormal(const EllipsoidTerms& t, V p, V p2, V Z) {
     n.z = hn::IfThenElse(active, nextZ, n.z);
     n.q = hn::IfThenElse(active, nextQ, n.q);
     if (step > 0) active = hn::And(active, moving);
-    su = k(t.b) * n.z;
-    cu = k(t.a) * n.q;
+    su = k(shape.b) * n.z;
+    cu = k(shape.a) * n.q;
     norm2 = su * su + cu * cu;
   }
   return n;
 }
 
-V geodeticHeight(const EllipsoidTerms& t, V p2, V Z, Normal n) {
+V geodeticHeight(const geodetic_latitude::Shape& shape, V p2, V Z, Normal n) {
   const V zz = n.z * n.z, qq = n.q * n.q;
-  const V N = k(t.a) / hn::Sqrt(k(1) - k(t.e2) * (zz / (zz + qq)));
-  const V lifted = Z + k(t.e2 * t.a) * n.z / hn::Sqrt(k(1 - t.e2) * zz + qq);
+  const V N = k(shape.a) / hn::Sqrt(k(1) - k(shape.e2) * (zz / (zz + qq)));
+  const V lifted = Z + k(shape.e2a) * n.z / hn::Sqrt(k(1 - shape.e2) * zz + qq);
   return hn::Sqrt(p2 + lifted * lifted) - N;
 }
 
@@ -126,21 +125,17 @@ void GeodeticToGeocentric(const EllipsoidTerms& t, std::size_t n, double* x, dou
 
 void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, double* y, double* z) {
   const D d;
+  const geodetic_latitude::Shape shape{t.a, t.b, t.e2};  // the scalar inverse's step constants
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     const V X = hn::Load(d, x + i), Y = hn::Load(d, y + i), Z = hn::Load(d, z + i);
     const V p2 = X * X + Y * Y;
     const V p = hn::Sqrt(p2);
     const M onAxis = p == hn::Zero(d);
 
-    const Normal normal = geodeticNormal(t, p, p2, Z);
-    V H = geodeticHeight(t, p2, Z, normal);
+    const Normal normal = geodeticNormal(shape, p, p2, Z);
+    V H = geodeticHeight(shape, p2, Z, normal);
     const V L = Atan2(Y, X);
-#if HWY_NATIVE_FMA
-    // atan(z / q) without rounding the quotient, as geodeticFromGeocentric.
-    V B = arctangent::HWY_NAMESPACE::Arctangents(d, normal.z, normal.q, hn::Not(hn::FirstN(d, 0)));
-#else
-    V B = Atan(normal.z / normal.q);
-#endif
+    V B = AtanOfRatio(normal.z, normal.q);
 
     // On the polar axis: ±π/2 by the sign of Z.
     const V axisSinB = hn::IfThenElse(Z < hn::Zero(d), k(-1), k(1));

@@ -115,6 +115,16 @@ inline V Pow(V x, V y) {
 }
 #endif
 
+// atan(y / x), without rounding the quotient first where the library's
+// arctangent runs.
+inline V AtanOfRatio(V y, V x) {
+#if HWY_NATIVE_FMA
+  return arctangent::HWY_NAMESPACE::Arctangents(D(), y, x, hn::Not(hn::FirstN(D(), 0)));
+#else
+  return Atan(y / x);
+#endif
+}
+
 }  // namespace qageocvt::batch::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
