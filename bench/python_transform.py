@@ -6,15 +6,19 @@ Run by hand (not in CI) on the package in the build tree:
     PYTHONPATH=build/default/python /usr/bin/python3 bench/python_transform.py [points]
 
 Two chains: WGS84 longitude/latitude to UTM zone 50N, and the same through
-geocentric coordinates and a seven-parameter step (identity parameters, so that
-both libraries run the whole chain; pyproj as a pipeline cart -> helmert ->
-inverse cart -> utm). Each is timed with 1 and 2 Python threads, each thread
+geocentric coordinates and a seven-parameter step (pyproj as a pipeline cart ->
+helmert -> inverse cart -> utm). The step takes the example Beijing 1954 ->
+WGS84 parameters, applied with the forward formula on both sides (qageocvt's
+par7_inverse, PROJ's forward helmert), so that the two agree to the UTM series'
+1.5e-6 m. They must not be the identity: PROJ drops an identity helmert and
+then the cart / inverse cart pair around it, and would time UTM alone. Each is timed with 1 and 2 Python threads, each thread
 converting its share of the points; the best of five runs is reported, as wall
 time and as the CPU time of the process (all threads), which is what to compare
 on a machine that other work shares; the last column is qageocvt's CPU time per
 point, to set beside batch_bench's figures for the C++ call alone.
 """
 
+import math
 import pathlib
 import sys
 import threading
@@ -28,11 +32,19 @@ import qageocvt
 EXAMPLES = pathlib.Path(__file__).resolve().parents[1] / "examples"
 RUNS = 5
 
-CHAIN_PIPELINE = (
-    "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
-    "+step +proj=cart +ellps=WGS84 "
-    "+step +proj=helmert +x=0 +y=0 +z=0 +rx=0 +ry=0 +rz=0 +s=0 +convention=coordinate_frame "
-    "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 +ellps=WGS84")
+ARC_SECONDS_PER_RADIAN = 180 / math.pi * 3600
+
+
+def chain_pipeline(par7: qageocvt.SevenParameters) -> str:
+    """PROJ's pipeline for the chain, with qageocvt's parameters in PROJ's units."""
+    return ("+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad "
+            "+step +proj=cart +ellps=WGS84 "
+            f"+step +proj=helmert +x={par7.dx!r} +y={par7.dy!r} +z={par7.dz!r} "
+            f"+rx={par7.rx * ARC_SECONDS_PER_RADIAN!r} +ry={par7.ry * ARC_SECONDS_PER_RADIAN!r} "
+            f"+rz={par7.rz * ARC_SECONDS_PER_RADIAN!r} +s={par7.scale * 1e6!r} "
+            "+convention=coordinate_frame "
+            "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 +ellps=WGS84")
+
 
 
 def best_time(run_share, arrays, threads: int) -> tuple[float, float]:
@@ -60,13 +72,14 @@ def main() -> None:
     h = rng.random(count) * 1000
     geodetic = qageocvt.CoordinateSystem.load(EXAMPLES / "wgs84-geodetic.gcd")
     utm = qageocvt.CoordinateSystem.load(EXAMPLES / "wgs84-utm50n.gcd")
+    par7 = qageocvt.SevenParameters.load(EXAMPLES / "beijing54-to-wgs84.par7.gcd")
     cases = [
         ("WGS84 -> UTM 50N", qageocvt.Transformer(geodetic, utm),
          lambda: pyproj.Transformer.from_crs("EPSG:4326", "EPSG:32650", always_xy=True),
          (lon, lat)),
         ("geodetic -> geocentric -> 7 par -> UTM 50N",
-         qageocvt.Transformer(geodetic, utm, par7=qageocvt.SevenParameters()),
-         lambda: pyproj.Transformer.from_pipeline(CHAIN_PIPELINE), (lon, lat, h)),
+         qageocvt.Transformer(geodetic, utm, par7=par7, par7_inverse=True),
+         lambda: pyproj.Transformer.from_pipeline(chain_pipeline(par7)), (lon, lat, h)),
     ]
     print(f"{count} points, best of {RUNS} runs, pyproj {pyproj.__version__} "
           f"(PROJ {pyproj.proj_version_str})")
