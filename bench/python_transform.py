@@ -11,11 +11,13 @@ helmert -> inverse cart -> utm). The step takes the example Beijing 1954 ->
 WGS84 parameters, applied with the forward formula on both sides (qageocvt's
 par7_inverse, PROJ's forward helmert), so that the two agree to the UTM series'
 1.5e-6 m. They must not be the identity: PROJ drops an identity helmert and
-then the cart / inverse cart pair around it, and would time UTM alone. Each is timed with 1 and 2 Python threads, each thread
-converting its share of the points; the best of five runs is reported, as wall
-time and as the CPU time of the process (all threads), which is what to compare
-on a machine that other work shares; the last column is qageocvt's CPU time per
-point, to set beside batch_bench's figures for the C++ call alone.
+then the cart / inverse cart pair around it, and would time UTM alone.
+
+Each is timed with 1 and 2 Python threads, each thread converting its share of
+the points; the best of five runs is reported, as wall time and as the CPU time
+of the process (all threads), which is what to compare on a machine that other
+work shares; the last column is qageocvt's CPU time per point, to set beside
+batch_bench's figures for the C++ call alone.
 """
 
 import math
@@ -44,7 +46,6 @@ def chain_pipeline(par7: qageocvt.SevenParameters) -> str:
             f"+rz={par7.rz * ARC_SECONDS_PER_RADIAN!r} +s={par7.scale * 1e6!r} "
             "+convention=coordinate_frame "
             "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 +ellps=WGS84")
-
 
 
 def best_time(run_share, arrays, threads: int) -> tuple[float, float]:

@@ -30,9 +30,10 @@ bool Arctangents(const double* y, const double* x, const std::uint8_t* ofRatio, 
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     HWY_ALIGN double ratio[hn::MaxLanes(d)];
     for (std::size_t lane = 0; lane < hn::Lanes(d); ++lane) ratio[lane] = ofRatio[i + lane];
-    hn::StoreU(arctangent::HWY_NAMESPACE::Arctangents(d, hn::LoadU(d, y + i), hn::LoadU(d, x + i),
-                           hn::Load(d, ratio) != hn::Zero(d)),
-               d, angles + i);
+    const auto ofRatioLanes = hn::Load(d, ratio) != hn::Zero(d);
+    const auto lanes = arctangent::HWY_NAMESPACE::Arctangents(d, hn::LoadU(d, y + i),
+                                                              hn::LoadU(d, x + i), ofRatioLanes);
+    hn::StoreU(lanes, d, angles + i);
   }
   return true;
 #else
