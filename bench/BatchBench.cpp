@@ -162,8 +162,13 @@ void runKernel(benchmark::State& state, Step step) {
   const qageocvt::LambertTerms conic = EngineAccess::lambert(lcc)->oneParallel().terms();
   const qageocvt::GeocentricEllipsoid& e = EngineAccess::ellipsoid(utm);
   const batch::EllipsoidTerms ellipsoid{e.a(), e.b(), e.e2()};
-  batch::Par7Terms par7{
-      kPar7[0], kPar7[1], kPar7[2], kPar7[6], {}, {}, qageocvt::DatumDirection::exactForward};
+  batch::Par7Terms par7{kPar7[0],
+                        kPar7[1],
+                        kPar7[2],
+                        kPar7[6],
+                        {},
+                        {},
+                        qageocvt::DatumDirection::sourceToDestination};
   const double r[9] = {1, kPar7[5], -kPar7[4], -kPar7[5], 1, kPar7[3], kPar7[4], -kPar7[3], 1};
   for (int i = 0; i < 9; ++i) {
     par7.forward[i] = r[i];
@@ -326,8 +331,8 @@ void runChain(benchmark::State& state, std::size_t count, unsigned threads, Inpu
   const CQaGeoCvt gk = system(1, 2, 117, 1), utm = system(0, 3, 117, 0.9996);
   CQaPar7Cvt par7;
   par7.Set_Cvt_Par(kPar7[0], kPar7[1], kPar7[2], kPar7[3], kPar7[4], kPar7[5], kPar7[6]);
-  const qageocvt::Transformer t(gk, utm, &par7, qageocvt::DatumDirection::exactForward, nullptr,
-                                qageocvt::HeightStep::toLocal);
+  const qageocvt::Transformer t(gk, utm, &par7, qageocvt::DatumDirection::sourceToDestination,
+                                nullptr, qageocvt::HeightStep::toLocal);
   const Arrays input = chainInput(count);
   Arrays work(count);
   const std::size_t before = qageocvt::bench::allocationCount();

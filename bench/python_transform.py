@@ -8,9 +8,10 @@ Run by hand (not in CI) on the package in the build tree:
 Two chains: WGS84 longitude/latitude to UTM zone 50N, and the same through
 geocentric coordinates and a seven-parameter step (pyproj as a pipeline cart ->
 helmert -> inverse cart -> utm). The step takes the example Beijing 1954 ->
-WGS84 parameters, applied with the forward formula on both sides (qageocvt's
-par7_inverse, PROJ's forward helmert), so that the two agree to the UTM series'
-1.5e-6 m. They must not be the identity: PROJ drops an identity helmert and
+WGS84 values (without the record of their systems, which are not these),
+applied with the forward formula on both sides (qageocvt's
+DatumDirection.destination_to_source, PROJ's forward helmert), so that the two
+agree to the UTM series' 1.5e-6 m. They must not be the identity: PROJ drops an identity helmert and
 then the cart / inverse cart pair around it, and would time UTM alone.
 
 Each is timed with 1 and 2 Python threads, each thread converting its share of
@@ -73,13 +74,15 @@ def main() -> None:
     h = rng.random(count) * 1000
     geodetic = qageocvt.CoordinateSystem.load(EXAMPLES / "wgs84-geodetic.gcd")
     utm = qageocvt.CoordinateSystem.load(EXAMPLES / "wgs84-utm50n.gcd")
-    par7 = qageocvt.SevenParameters.load(EXAMPLES / "beijing54-to-wgs84.par7.gcd")
+    par7 = qageocvt.SevenParameters(
+        *qageocvt.SevenParameters.load(EXAMPLES / "beijing54-to-wgs84.par7.gcd").parameters)
     cases = [
         ("WGS84 -> UTM 50N", qageocvt.Transformer(geodetic, utm),
          lambda: pyproj.Transformer.from_crs("EPSG:4326", "EPSG:32650", always_xy=True),
          (lon, lat)),
         ("geodetic -> geocentric -> 7 par -> UTM 50N",
-         qageocvt.Transformer(geodetic, utm, par7=par7, par7_inverse=True),
+         qageocvt.Transformer(geodetic, utm, par7=par7,
+                              direction=qageocvt.DatumDirection.destination_to_source),
          lambda: pyproj.Transformer.from_pipeline(chain_pipeline(par7)), (lon, lat, h)),
     ]
     print(f"{count} points, best of {RUNS} runs, pyproj {pyproj.__version__} "

@@ -43,12 +43,19 @@ enum class PointStatus : std::uint8_t {
 // A sentence that says why a point failed (empty for converted); never null.
 QAGEOCVT64_EXPORT const char* describe(PointStatus status);
 
-// How the seven parameters are applied between the two geocentric systems. They
-// are taken as the solver finds them, with the source as WC and the destination
-// as LC: exactForward inverts the forward formula exactly (Cvt_WCXYZ2LCXYZExact),
-// firstOrderForward uses the first-order reverse (Cvt_WCXYZ2LCXYZ), inverse runs
-// from LC to WC (Cvt_LCXYZ2WCXYZ).
-enum class DatumDirection : std::uint8_t { exactForward, firstOrderForward, inverse };
+// Which way seven parameters are applied. The names are those of the solve that
+// found them (geocvt par7 solve --src SOURCE --dst DESTINATION, the calculator's
+// source and destination systems): the parameters' own formula
+// X' = D + (1 + Scale) R X maps the solve's destination geocentric coordinates
+// onto its source's (Cvt_LCXYZ2WCXYZ: destination = LC, source = WC).
+// A Transformer whose source is the solve's source therefore converts with one
+// of the two sourceToDestination values, one whose source is the solve's
+// destination with destinationToSource.
+enum class DatumDirection : std::uint8_t {
+  sourceToDestination,            // the formula solved exactly for X (Cvt_WCXYZ2LCXYZExact)
+  sourceToDestinationFirstOrder,  // the formula with all seven values negated (Cvt_WCXYZ2LCXYZ)
+  destinationToSource,            // the formula itself (Cvt_LCXYZ2WCXYZ)
+};
 
 // The last height step: toLocal takes the output heights as ellipsoidal and
 // subtracts the grid's correction N; toEllipsoidal adds it.

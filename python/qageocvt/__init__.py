@@ -17,6 +17,7 @@ raise ``qageocvt.Error`` with its message.
 from ._qageocvt import (
     CoordinateSystem,
     CoordinateSystemParameters,
+    DatumDirection,
     Error,
     HeightGrid,
     PointStatus,
@@ -29,6 +30,7 @@ from ._qageocvt import (
 __all__ = [
     "CoordinateSystem",
     "CoordinateSystemParameters",
+    "DatumDirection",
     "Error",
     "HeightGrid",
     "PointStatus",

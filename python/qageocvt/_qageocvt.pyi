@@ -118,6 +118,10 @@ class SevenParameters:
     @staticmethod
     def load(path: _Path) -> SevenParameters: ...
     def save(self, path: _Path) -> None: ...
+    @property
+    def solved_between(
+        self,
+    ) -> tuple[str, CoordinateSystem, str, CoordinateSystem] | None: ...
     @staticmethod
     def solve(
         src: npt.ArrayLike,
@@ -184,6 +188,20 @@ class PointStatus:
 
 def describe(status: int) -> str: ...
 
+class DatumDirection:
+    """Which way seven parameters go, named after the solve that found them."""
+
+    source_to_destination: ClassVar[DatumDirection]
+    source_to_destination_first_order: ClassVar[DatumDirection]
+    destination_to_source: ClassVar[DatumDirection]
+    def __init__(self, value: int) -> None: ...
+    def __int__(self) -> int: ...
+    def __index__(self) -> int: ...
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
+
 class Transformer:
     def __init__(
         self,
@@ -193,6 +211,7 @@ class Transformer:
         par7_inverse: bool = False,
         *,
         par7_first_order: bool = False,
+        direction: DatumDirection | None = None,
         geoid: HeightGrid | _Path | None = None,
         height: Literal["local", "ellipsoidal"] | None = None,
     ) -> None: ...
@@ -210,6 +229,8 @@ class Transformer:
     def src(self) -> CoordinateSystem: ...
     @property
     def dst(self) -> CoordinateSystem: ...
+    @property
+    def direction(self) -> DatumDirection | None: ...
     @property
     def has_datum_step(self) -> bool: ...
     @property

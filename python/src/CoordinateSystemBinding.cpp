@@ -15,7 +15,8 @@
 
 #include "Bindings.h"
 #include "CoordinateSystemNames.h"
-#include "ParameterFiles.h"
+#include "conversion/ParameterFileLoaders.h"
+#include "geocvt/CoordinateSystemParameters.h"
 #include "geocvt/ParallelPacking.h"
 #include "geocvt/ParameterSetCheck.h"
 
@@ -29,7 +30,7 @@ constexpr int kLambert = 4;
 constexpr int kUserDefined = 4;
 
 // The parameter set read back, in the units of the keywords.
-struct CoordinateSystemParameters {
+struct KeywordParameters {
   int ellipsoid = 0;
   int projection = 0;
   double semi_major_axis = 0;
@@ -50,12 +51,10 @@ using RawParameters =
     std::tuple<int, int, double, double, double, double, double, double, double, int, std::string>;
 
 RawParameters rawParameters(const CQaGeoCvt& cvt) {
-  int ellipsoid = 0, projection = 0, elevationId = 0;
-  double a = 0, b = 0, lat0 = 0, lon0 = 0, fe = 0, fn = 0, scale = 0;
-  char text[CQaGeoCvt::kTextCapacity] = {};
-  cvt.Get_Cvt_Par(&ellipsoid, &projection, &a, &b, &lat0, &lon0, &fe, &fn, &scale, &elevationId,
-                  text);
-  return {ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale, elevationId, text};
+  const qageocvt::CoordinateSystemParameters p = parametersOf(cvt);
+  return {p.ellipsoid,      p.projection,      p.semiMajorAxis,   p.semiMinorAxis,
+          p.originLatitude, p.centralMeridian, p.falseEasting,    p.falseNorthing,
+          p.scale,          p.elevationId,     p.heightAdjustment};
 }
 
 // Sets the eleven values after asking whether the library takes them as given.
@@ -66,14 +65,13 @@ void setChecked(CQaGeoCvt* cvt, const RawParameters& p) {
     throw py::value_error(problem->key + ": " + problem->reason);
   if (text.size() >= CQaGeoCvt::kTextCapacity)
     throw py::value_error("height_adjustment: longer than 255 characters");
-  cvt->Set_Cvt_Par(ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale, elevationId,
-                   text.c_str());
+  setParameters(cvt, {ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale, elevationId, text});
 }
 
-CoordinateSystemParameters parameters(const CQaGeoCvt& cvt) {
+KeywordParameters parameters(const CQaGeoCvt& cvt) {
   const auto [ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale, elevationId, text] =
       rawParameters(cvt);
-  CoordinateSystemParameters p;
+  KeywordParameters p;
   p.ellipsoid = ellipsoid;
   p.projection = projection;
   p.semi_major_axis = a;
@@ -141,7 +139,7 @@ std::string text(double value) {
 }
 
 std::string describe(const CQaGeoCvt& cvt) {
-  const CoordinateSystemParameters p = parameters(cvt);
+  const KeywordParameters p = parameters(cvt);
   std::ostringstream out;
   out << "CoordinateSystem(ellipsoid='" << ellipsoidName(p.ellipsoid) << "', projection='"
       << projectionName(p.projection) << "'";
@@ -164,29 +162,29 @@ std::string describe(const CQaGeoCvt& cvt) {
 }  // namespace
 
 void bindCoordinateSystem(py::module_& m) {
-  py::class_<CoordinateSystemParameters>(
+  py::class_<KeywordParameters>(
       m, "CoordinateSystemParameters",
       "The parameter set of a coordinate system; angles in degrees, lengths in metres.")
       .def_readonly(
-          "ellipsoid", &CoordinateSystemParameters::ellipsoid,
+          "ellipsoid", &KeywordParameters::ellipsoid,
           "Ellipsoid code: 0 WGS84, 1 Beijing54, 2 Xi'an1980, 3 China2000, 4 user-defined")
-      .def_readonly("projection", &CoordinateSystemParameters::projection,
+      .def_readonly("projection", &KeywordParameters::projection,
                     "Projection code: 0 geodetic, 1 transverse Mercator, 2 Gauss-Kruger, 3 UTM, "
                     "4 Lambert, 5 geocentric")
-      .def_readonly("semi_major_axis", &CoordinateSystemParameters::semi_major_axis)
-      .def_readonly("semi_minor_axis", &CoordinateSystemParameters::semi_minor_axis)
-      .def_readonly("flattening", &CoordinateSystemParameters::flattening)
-      .def_readonly("origin_latitude", &CoordinateSystemParameters::origin_latitude)
-      .def_readonly("central_meridian", &CoordinateSystemParameters::central_meridian)
-      .def_readonly("false_easting", &CoordinateSystemParameters::false_easting)
-      .def_readonly("false_northing", &CoordinateSystemParameters::false_northing)
-      .def_readonly("scale", &CoordinateSystemParameters::scale,
+      .def_readonly("semi_major_axis", &KeywordParameters::semi_major_axis)
+      .def_readonly("semi_minor_axis", &KeywordParameters::semi_minor_axis)
+      .def_readonly("flattening", &KeywordParameters::flattening)
+      .def_readonly("origin_latitude", &KeywordParameters::origin_latitude)
+      .def_readonly("central_meridian", &KeywordParameters::central_meridian)
+      .def_readonly("false_easting", &KeywordParameters::false_easting)
+      .def_readonly("false_northing", &KeywordParameters::false_northing)
+      .def_readonly("scale", &KeywordParameters::scale,
                     "Scale factor on the central meridian (None for the Lambert projection)")
-      .def_readonly("standard_parallels", &CoordinateSystemParameters::standard_parallels,
+      .def_readonly("standard_parallels", &KeywordParameters::standard_parallels,
                     "The Lambert projection's two standard parallels (None for the others)")
-      .def_readonly("elevation_id", &CoordinateSystemParameters::elevation_id)
-      .def_readonly("height_adjustment", &CoordinateSystemParameters::height_adjustment)
-      .def("__repr__", [](const CoordinateSystemParameters& p) {
+      .def_readonly("elevation_id", &KeywordParameters::elevation_id)
+      .def_readonly("height_adjustment", &KeywordParameters::height_adjustment)
+      .def("__repr__", [](const KeywordParameters& p) {
         std::ostringstream out;
         out << "CoordinateSystemParameters(ellipsoid=" << p.ellipsoid
             << ", projection=" << p.projection << ", semi_major_axis=" << text(p.semi_major_axis)
@@ -241,8 +239,7 @@ void bindCoordinateSystem(py::module_& m) {
           [](const std::filesystem::path& path) {
             auto cvt = std::make_unique<CQaGeoCvt>();
             std::string error;
-            if (!geocvt::loadCoordinateSystem(path.string(), cvt.get(), &error))
-              throw LibraryError(error);
+            if (!loadCoordinateSystem(path.string(), cvt.get(), &error)) throw LibraryError(error);
             return cvt;
           },
           py::arg("path"), "Reads a coordinate-system parameter file (.gcd, [GeoCvtInf]).")

@@ -16,9 +16,9 @@
 #include <qageocvt/QaGeoCvt.h>
 
 #include "Bindings.h"
-#include "ParameterFiles.h"
 #include "PointArrays.h"
 #include "QuietListing.h"
+#include "conversion/ParameterFileLoaders.h"
 #include "height/GridBuildRefusal.h"
 #include "height/GridFromControlPoints.h"
 #include "height/GridInterpolation.h"
@@ -157,8 +157,7 @@ void bindHeightGrid(py::module_& m) {
           [](const std::filesystem::path& path) {
             auto grid = std::make_unique<CQaAltCvt>();
             std::string error;
-            if (!geocvt::loadHeightGrid(path.string(), grid.get(), &error))
-              throw LibraryError(error);
+            if (!loadHeightGrid(path.string(), grid.get(), &error)) throw LibraryError(error);
             return grid;
           },
           py::arg("path"), "Reads a GeoID file (.grd or .bin).")

@@ -1,5 +1,6 @@
-// qageocvt.SevenParameters: CQaPar7Cvt with its parameter file, the control-point
-// solution (calculatePar7) on NumPy arrays and pickling by the seven values.
+// qageocvt.SevenParameters: seven parameters (CQaPar7Cvt) with the record of the
+// systems they were solved between, their parameter file, the control-point
+// solution (calculatePar7) on NumPy arrays and pickling by value.
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -14,11 +15,12 @@
 #include <qageocvt/QaPar7Cvt.h>
 
 #include "Bindings.h"
-#include "ParameterFiles.h"
 #include "PointArrays.h"
 #include "QuietListing.h"
+#include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7Refusal.h"
+#include "geocvt/CoordinateSystemParameters.h"
 
 namespace py = pybind11;
 
@@ -40,9 +42,31 @@ void setValues(CQaPar7Cvt* par7, const Values& v) {
   par7->Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
+Values values(const DatumParameters& p) {
+  return values(p.par7);
+}
+
+// The record as Python sees it: (source name, source system, destination name,
+// destination system).
+using RecordState = std::tuple<std::string, CQaGeoCvt, std::string, CQaGeoCvt>;
+
+py::object recordState(const DatumParameters& p) {
+  if (!p.record) return py::none();
+  return py::cast(RecordState{p.record->sourceName, p.record->sourceSystem(),
+                              p.record->destinationName, p.record->destinationSystem()});
+}
+
+void setRecord(DatumParameters* p, const py::object& state) {
+  p->record.reset();
+  if (state.is_none()) return;
+  const auto [sourceName, source, destinationName, destination] = state.cast<RecordState>();
+  p->record =
+      Par7Record{sourceName, parametersOf(source), destinationName, parametersOf(destination)};
+}
+
 // What solve gives back besides the parameters.
 struct Solution {
-  CQaPar7Cvt parameters;
+  DatumParameters parameters;
   py::array_t<double> residuals;  // (n, 3), NaN for a point without a residual
   py::array_t<bool> used;         // in the final solution
   py::array_t<bool> dropped;      // left out by the gross-error rejection
@@ -89,8 +113,10 @@ Solution solve(const py::object& src, const py::object& dst, const py::object& d
     const QuietListing quiet;
     result = calculatePar7(points, source ? *source : geocentric,
                            destination ? *destination : geocentric,
-                           calculationOptions(detect, planOnly), &s.parameters);
+                           calculationOptions(detect, planOnly), &s.parameters.par7);
   }
+  if (source && destination)
+    s.parameters.record = Par7Record{"", parametersOf(*source), "", parametersOf(*destination)};
   if (result.status != Par7CalculationStatus::solved)
     throw LibraryError("cannot solve the seven parameters from " + std::to_string(points.size()) +
                        " points: " + par7Refusal(result));
@@ -119,13 +145,16 @@ Solution solve(const py::object& src, const py::object& dst, const py::object& d
   return s;
 }
 
-std::string describe(const CQaPar7Cvt& par7) {
-  const Values v = values(par7);
+std::string describe(const DatumParameters& parameters) {
+  const Values v = values(parameters);
   const char* names[] = {"dx", "dy", "dz", "rx", "ry", "rz", "scale"};
   std::ostringstream out;
   out << "SevenParameters(";
   for (int i = 0; i < 7; ++i)
     out << (i ? ", " : "") << names[i] << "=" << py::repr(py::float_(v[i])).cast<std::string>();
+  if (parameters.record)
+    out << "; solved from " << parameters.record->describeSource() << " to "
+        << parameters.record->describeDestination();
   out << ")";
   return out.str();
 }
@@ -133,11 +162,15 @@ std::string describe(const CQaPar7Cvt& par7) {
 }  // namespace
 
 void bindSevenParameters(py::module_& m) {
-  py::class_<CQaPar7Cvt> cls(
+  py::class_<DatumParameters> cls(
       m, "SevenParameters",
       "A seven-parameter similarity transformation between two geocentric systems "
       "(coordinate-frame rotation, small angles): shifts dx, dy, dz in metres, rotations rx, "
-      "ry, rz in radians, scale as the difference from 1.");
+      "ry, rz in radians, scale as the difference from 1. Their formula takes the geocentric "
+      "coordinates of the system they were solved to (solve's destination) to those of the "
+      "system they were solved from (its source); when they know those systems (solved with "
+      "both given, or loaded from a file that records them), a Transformer applies them in the "
+      "direction its source and destination ask for.");
 
   py::class_<Solution>(m, "SevenParameterSolution",
                        "The result of SevenParameters.solve; arrays have one row per point.")
@@ -162,69 +195,91 @@ void bindSevenParameters(py::module_& m) {
 
   cls.def(py::init(
               [](double dx, double dy, double dz, double rx, double ry, double rz, double scale) {
-                auto par7 = std::make_unique<CQaPar7Cvt>();
-                setValues(par7.get(), {dx, dy, dz, rx, ry, rz, scale});
-                return par7;
+                auto parameters = std::make_unique<DatumParameters>();
+                setValues(&parameters->par7, {dx, dy, dz, rx, ry, rz, scale});
+                return parameters;
               }),
           py::arg("dx") = 0.0, py::arg("dy") = 0.0, py::arg("dz") = 0.0, py::arg("rx") = 0.0,
           py::arg("ry") = 0.0, py::arg("rz") = 0.0, py::arg("scale") = 0.0)
       .def(
           "set",
-          [](CQaPar7Cvt& par7, double dx, double dy, double dz, double rx, double ry, double rz,
-             double scale) {
-            setValues(&par7, {dx, dy, dz, rx, ry, rz, scale});
+          [](DatumParameters& parameters, double dx, double dy, double dz, double rx, double ry,
+             double rz, double scale) {
+            setValues(&parameters.par7, {dx, dy, dz, rx, ry, rz, scale});
+            parameters.record.reset();
           },
           py::arg("dx"), py::arg("dy"), py::arg("dz"), py::arg("rx"), py::arg("ry"), py::arg("rz"),
-          py::arg("scale"), "Replaces all seven parameters.")
+          py::arg("scale"),
+          "Replaces all seven parameters (and forgets the systems they were solved between).")
       .def_property_readonly(
-          "parameters", [](const CQaPar7Cvt& par7) { return py::tuple(py::cast(values(par7))); },
+          "parameters", [](const DatumParameters& p) { return py::tuple(py::cast(values(p))); },
           "(dx, dy, dz, rx, ry, rz, scale)")
-      .def_property_readonly("dx", [](const CQaPar7Cvt& p) { return values(p)[0]; })
-      .def_property_readonly("dy", [](const CQaPar7Cvt& p) { return values(p)[1]; })
-      .def_property_readonly("dz", [](const CQaPar7Cvt& p) { return values(p)[2]; })
-      .def_property_readonly("rx", [](const CQaPar7Cvt& p) { return values(p)[3]; })
-      .def_property_readonly("ry", [](const CQaPar7Cvt& p) { return values(p)[4]; })
-      .def_property_readonly("rz", [](const CQaPar7Cvt& p) { return values(p)[5]; })
-      .def_property_readonly("scale", [](const CQaPar7Cvt& p) { return values(p)[6]; })
+      .def_property_readonly("dx", [](const DatumParameters& p) { return values(p)[0]; })
+      .def_property_readonly("dy", [](const DatumParameters& p) { return values(p)[1]; })
+      .def_property_readonly("dz", [](const DatumParameters& p) { return values(p)[2]; })
+      .def_property_readonly("rx", [](const DatumParameters& p) { return values(p)[3]; })
+      .def_property_readonly("ry", [](const DatumParameters& p) { return values(p)[4]; })
+      .def_property_readonly("rz", [](const DatumParameters& p) { return values(p)[5]; })
+      .def_property_readonly("scale", [](const DatumParameters& p) { return values(p)[6]; })
       .def_static(
           "load",
           [](const std::filesystem::path& path) {
-            auto par7 = std::make_unique<CQaPar7Cvt>();
+            auto parameters = std::make_unique<DatumParameters>();
             std::string error;
-            if (!geocvt::loadPar7(path.string(), par7.get(), &error)) throw LibraryError(error);
-            return par7;
+            if (!loadDatumParameters(path.string(), parameters.get(), &error))
+              throw LibraryError(error);
+            parameters->name.clear();  // the object stands for itself, not for the file
+            return parameters;
           },
           py::arg("path"),
-          "Reads a seven-parameter file ([Param7Inf], or the older binary layout).")
+          "Reads a seven-parameter file ([Param7Inf], or the older binary layout) with its "
+          "record of the systems they were solved between, if it has one.")
       .def(
           "save",
-          [](const CQaPar7Cvt& par7, const std::filesystem::path& path) {
+          [](const DatumParameters& parameters, const std::filesystem::path& path) {
             const std::string p = path.string();
-            if (p.size() > kMaxPathBytes || !par7.Save2File(p.c_str()))
+            if (p.size() > kMaxPathBytes ||
+                !savePar7File(p, values(parameters),
+                              parameters.record ? &*parameters.record : nullptr))
               throw LibraryError("cannot write the seven parameters into " + p);
           },
           py::arg("path"),
-          "Writes the [Param7Inf] section; other sections of an existing file are kept.")
+          "Writes the [Param7Inf] section, and the [Param7Systems] record of the systems they "
+          "were solved between when they know them; other sections of an existing file are "
+          "kept.")
+      .def_property_readonly(
+          "solved_between", &recordState,
+          "(source name, source CoordinateSystem, destination name, destination "
+          "CoordinateSystem) of the solve that found them, or None when unknown.")
       .def_static("solve", &solve, py::arg("src"), py::arg("dst"), py::kw_only(),
                   py::arg("detect") = false, py::arg("plan_only") = false,
                   py::arg("source") = nullptr, py::arg("destination") = nullptr,
-                  "Solves the parameters that take the source system's geocentric coordinates "
-                  "to the destination's, from control points: src and dst are (n, 3) arrays of "
-                  "x, y, z in the source and destination systems (geocentric X, Y, Z when the "
-                  "systems are not given). detect drops gross errors (True or '2sigma': the "
+                  "Solves seven parameters between the source and destination systems from "
+                  "control points (their formula takes the destination's geocentric "
+                  "coordinates to the source's): src and dst are (n, 3) arrays of x, y, z in "
+                  "the source and destination systems (geocentric X, Y, Z when the systems are "
+                  "not given; the parameters then know no systems). detect drops gross errors "
+                  "(True or '2sigma': the "
                   "2-sigma rule; 'snooping': data snooping). plan_only uses the source heights "
                   "as destination heights. Raises qageocvt.Error when the points do not "
                   "determine the parameters.")
       .def("__repr__", &describe)
       .def(
-          "__eq__", [](const CQaPar7Cvt& a, const CQaPar7Cvt& b) { return values(a) == values(b); },
+          "__eq__",
+          [](const DatumParameters& a, const DatumParameters& b) {
+            return values(a) == values(b) && recordState(a).equal(recordState(b));
+          },
           py::is_operator())
-      .def(py::pickle([](const CQaPar7Cvt& par7) { return values(par7); },
-                      [](const Values& v) {
-                        CQaPar7Cvt par7;
-                        setValues(&par7, v);
-                        return par7;
-                      }));
+      .def(py::pickle(
+          [](const DatumParameters& p) { return py::make_tuple(values(p), recordState(p)); },
+          [](const py::tuple& state) {
+            if (state.size() != 2)
+              throw py::value_error("not a SevenParameters state: (values, record)");
+            DatumParameters parameters;
+            setValues(&parameters.par7, state[0].cast<Values>());
+            setRecord(&parameters, state[1]);
+            return parameters;
+          }));
 }
 
 }  // namespace qageocvt::python

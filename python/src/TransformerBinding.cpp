@@ -19,7 +19,7 @@
 #include <qageocvt/Transformer.h>
 
 #include "Bindings.h"
-#include "ParameterFiles.h"
+#include "conversion/Conversion.h"
 
 namespace py = pybind11;
 
@@ -28,18 +28,15 @@ namespace {
 
 // What the transformer was built from, kept so that it pickles by value.
 struct PyTransformer {
-  CQaGeoCvt source;
-  CQaGeoCvt destination;
-  std::optional<CQaPar7Cvt> par7;
-  DatumDirection direction = DatumDirection::exactForward;
-  std::optional<CQaAltCvt> grid;
+  Conversion conversion;
   std::optional<std::string> height;  // "local" or "ellipsoidal" with a grid
   std::unique_ptr<Transformer> transformer;
 };
 
-// An object of the bound class T, or one loaded from the path the value holds.
+// An object of the bound class T, or one loaded from the path the value holds
+// (then *name is the path).
 template <typename T, typename Loader>
-T objectOrFile(const py::object& value, Loader load, const char* what) {
+T objectOrFile(const py::object& value, Loader load, const char* what, std::string* name) {
   if (py::isinstance<T>(value)) return value.cast<T>();
   if (!py::isinstance<py::str>(value) && !py::hasattr(value, "__fspath__"))
     throw py::type_error(std::string(what) + " must be a " +
@@ -49,6 +46,7 @@ T objectOrFile(const py::object& value, Loader load, const char* what) {
   T object;
   std::string error;
   if (!load(path, &object, &error)) throw LibraryError(error);
+  *name = path;
   return object;
 }
 
@@ -58,34 +56,57 @@ HeightStep heightStep(const std::string& height) {
   throw py::value_error("height must be 'local' or 'ellipsoidal'");
 }
 
+// The direction the keywords ask for, if they ask.
+std::optional<DatumDirection> requested(const py::object& direction, bool inverse,
+                                        bool firstOrder) {
+  if (int(!direction.is_none()) + int(inverse) + int(firstOrder) > 1)
+    throw py::value_error("direction, par7_inverse and par7_first_order exclude each other");
+  if (inverse) return DatumDirection::destinationToSource;
+  if (firstOrder) return DatumDirection::sourceToDestinationFirstOrder;
+  if (direction.is_none()) return std::nullopt;
+  if (!py::isinstance<DatumDirection>(direction))
+    throw py::type_error("direction must be a qageocvt.DatumDirection or None");
+  return direction.cast<DatumDirection>();
+}
+
 std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst,
                                     const py::object& par7, bool inverse, bool firstOrder,
-                                    const py::object& geoid, std::optional<std::string> height) {
-  auto t = std::make_unique<PyTransformer>();
+                                    const py::object& direction, const py::object& geoid,
+                                    std::optional<std::string> height) {
   // The loader's last argument (the Lambert parallels) is not needed here.
   auto loadSystem = [](const std::string& path, CQaGeoCvt* cvt, std::string* error) {
-    return geocvt::loadCoordinateSystem(path, cvt, error);
+    return loadCoordinateSystem(path, cvt, error);
   };
-  t->source = objectOrFile<CQaGeoCvt>(src, loadSystem, "src");
-  t->destination = objectOrFile<CQaGeoCvt>(dst, loadSystem, "dst");
-  if (!par7.is_none()) t->par7 = objectOrFile<CQaPar7Cvt>(par7, &geocvt::loadPar7, "par7");
-  if ((inverse || firstOrder) && !t->par7)
-    throw py::value_error("par7_inverse and par7_first_order need par7");
-  if (inverse && firstOrder)
-    throw py::value_error("par7_inverse and par7_first_order exclude each other");
-  t->direction = inverse      ? DatumDirection::inverse
-                 : firstOrder ? DatumDirection::firstOrderForward
-                              : DatumDirection::exactForward;
-  if (!geoid.is_none()) t->grid = objectOrFile<CQaAltCvt>(geoid, &geocvt::loadHeightGrid, "geoid");
-  if (t->grid.has_value() != height.has_value())
+  ConversionSystem source, destination;
+  source.cvt = objectOrFile<CQaGeoCvt>(src, loadSystem, "src", &source.name);
+  destination.cvt = objectOrFile<CQaGeoCvt>(dst, loadSystem, "dst", &destination.name);
+  std::optional<DatumParameters> datum;
+  if (!par7.is_none()) {
+    std::string name;
+    datum = objectOrFile<DatumParameters>(par7, &loadDatumParameters, "par7", &name);
+    datum->name = name;
+  }
+  const std::optional<DatumDirection> asked = requested(direction, inverse, firstOrder);
+  if (asked && !datum)
+    throw py::value_error("direction, par7_inverse and par7_first_order need par7");
+  std::optional<ConversionHeightStep> grid;
+  if (!geoid.is_none()) {
+    grid.emplace();
+    grid->grid = objectOrFile<CQaAltCvt>(geoid, &loadHeightGrid, "geoid", &grid->name);
+  }
+  if (grid.has_value() != height.has_value())
     throw py::value_error("geoid and height ('local' or 'ellipsoidal') go together");
-  const HeightStep step = heightStep(height.value_or("ellipsoidal"));
+  if (grid) grid->step = heightStep(*height);
+  std::string error;
+  std::optional<Conversion> conversion = makeConversion(
+      std::move(source), std::move(destination), std::move(datum), asked, std::move(grid), &error);
+  if (!conversion) throw py::value_error(error);
+  for (const std::string& warning : conversionWarnings(*conversion))
+    if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
+  auto t = std::make_unique<PyTransformer>();
+  t->conversion = std::move(*conversion);
   t->height = height;
-  t->transformer =
-      std::make_unique<Transformer>(t->source, t->destination, t->par7 ? &*t->par7 : nullptr,
-                                    t->direction, t->grid ? &*t->grid : nullptr, step);
-  if (t->grid && !t->transformer->hasHeightStep())
-    throw py::value_error("geoid needs a destination with heights (not geocentric)");
+  t->transformer = std::make_unique<Transformer>(t->conversion.transformer());
   return t;
 }
 
@@ -210,28 +231,48 @@ py::tuple transform(const PyTransformer& t, const py::object& x, const py::objec
 }
 
 py::tuple state(const PyTransformer& t) {
-  return py::make_tuple(t.source, t.destination, t.par7 ? py::cast(*t.par7) : py::none(),
-                        static_cast<int>(t.direction), t.grid ? py::cast(*t.grid) : py::none(),
+  const Conversion& c = t.conversion;
+  return py::make_tuple(c.source.cvt, c.destination.cvt,
+                        c.datum ? py::cast(c.datum->parameters) : py::none(),
+                        c.datum ? py::cast(static_cast<int>(c.datum->direction)) : py::none(),
+                        c.height ? py::cast(c.height->grid) : py::none(),
                         t.height ? py::cast(*t.height) : py::none());
 }
 
+// A state is only taken whole and with every field of its own type: a tampered
+// one must not load files or change the datum direction.
 std::unique_ptr<PyTransformer> fromState(const py::tuple& s) {
-  const auto direction = static_cast<DatumDirection>(s[3].cast<int>());
-  return make(s[0], s[1], s[2], direction == DatumDirection::inverse,
-              direction == DatumDirection::firstOrderForward, s[4],
+  if (s.size() != 6) throw py::value_error("not a Transformer state (six fields)");
+  const auto expect = [](bool ok, const char* what) {
+    if (!ok) throw py::value_error(std::string("not a Transformer state: ") + what);
+  };
+  expect(py::isinstance<CQaGeoCvt>(s[0]) && py::isinstance<CQaGeoCvt>(s[1]),
+         "src and dst must be CoordinateSystems");
+  expect(s[2].is_none() || py::isinstance<DatumParameters>(s[2]), "par7 must be SevenParameters");
+  expect(s[2].is_none() == s[3].is_none(), "a direction goes with par7");
+  expect(s[4].is_none() || py::isinstance<CQaAltCvt>(s[4]), "geoid must be a HeightGrid");
+  expect(s[5].is_none() || py::isinstance<py::str>(s[5]), "height must be a str");
+  py::object direction = py::none();
+  if (!s[3].is_none()) {
+    expect(py::isinstance<py::int_>(s[3]), "the direction must be an int");
+    const int code = s[3].cast<int>();
+    expect(code >= 0 && code <= static_cast<int>(DatumDirection::destinationToSource),
+           "no datum direction has this code");
+    direction = py::cast(static_cast<DatumDirection>(code));
+  }
+  return make(s[0], s[1], s[2], false, false, direction, s[4],
               s[5].cast<std::optional<std::string>>());
 }
 
 std::string describeTransformer(const PyTransformer& t) {
-  std::string text = "Transformer(src=" + py::repr(py::cast(t.source)).cast<std::string>() +
-                     ", dst=" + py::repr(py::cast(t.destination)).cast<std::string>();
-  if (t.par7) {
-    text += ", par7=" + py::repr(py::cast(*t.par7)).cast<std::string>();
-    if (t.direction == DatumDirection::inverse) text += ", par7_inverse=True";
-    if (t.direction == DatumDirection::firstOrderForward) text += ", par7_first_order=True";
-  }
-  if (t.grid)
-    text += ", geoid=" + py::repr(py::cast(*t.grid)).cast<std::string>() + ", height='" +
+  const Conversion& c = t.conversion;
+  std::string text = "Transformer(src=" + py::repr(py::cast(c.source.cvt)).cast<std::string>() +
+                     ", dst=" + py::repr(py::cast(c.destination.cvt)).cast<std::string>();
+  if (c.datum)
+    text += ", par7=" + py::repr(py::cast(c.datum->parameters)).cast<std::string>() +
+            ", direction=" + py::repr(py::cast(c.datum->direction)).cast<std::string>();
+  if (c.height)
+    text += ", geoid=" + py::repr(py::cast(c.height->grid)).cast<std::string>() + ", height='" +
             *t.height + "'";
   return text + ")";
 }
@@ -239,6 +280,16 @@ std::string describeTransformer(const PyTransformer& t) {
 }  // namespace
 
 void bindTransformer(py::module_& m) {
+  py::enum_<DatumDirection>(
+      m, "DatumDirection",
+      "Which way seven parameters go, named after the solve that found them: their formula "
+      "takes the solve's destination geocentric coordinates to its source's.")
+      .value("source_to_destination", DatumDirection::sourceToDestination,
+             "From the solve's source to its destination: the formula's exact reverse.")
+      .value("source_to_destination_first_order", DatumDirection::sourceToDestinationFirstOrder,
+             "The same by the first-order reverse (the formula with all seven values negated).")
+      .value("destination_to_source", DatumDirection::destinationToSource,
+             "From the solve's destination to its source: the formula itself.");
   py::enum_<PointStatus>(m, "PointStatus", "What happened to one point (the status array's codes).")
       .value("converted", PointStatus::converted)
       .value("latitude_out_of_range", PointStatus::latitudeOutOfRange)
@@ -262,12 +313,18 @@ void bindTransformer(py::module_& m) {
       "[height-correction grid]. Immutable; may be shared between threads.")
       .def(py::init(&make), py::arg("src"), py::arg("dst"), py::arg("par7") = py::none(),
            py::arg("par7_inverse") = false, py::kw_only(), py::arg("par7_first_order") = false,
-           py::arg("geoid") = py::none(), py::arg("height") = py::none(),
+           py::arg("direction") = py::none(), py::arg("geoid") = py::none(),
+           py::arg("height") = py::none(),
            "src and dst are CoordinateSystems (or paths of .gcd files); par7 SevenParameters "
-           "(or a file) applied as SevenParameters.solve finds them from src to dst, the "
-           "other way with par7_inverse, with the first-order reverse with par7_first_order; "
-           "geoid a HeightGrid (or a GeoID file) with height='local' (subtract the correction "
-           "from the output's ellipsoidal heights) or 'ellipsoidal' (add it).")
+           "(or a file). Parameters that know the systems they were solved between (solved "
+           "with both systems, or from a file geocvt par7 solve -o wrote) are applied in the "
+           "direction src and dst ask for, and refused (ValueError) when src and dst fit "
+           "neither way; for others give direction (a DatumDirection), or par7_inverse "
+           "(destination_to_source) or par7_first_order (source_to_destination_first_order). "
+           "A direction the parameters' systems contradict is refused. Unit slips in the "
+           "parameters and a change of ellipsoid without them raise a UserWarning. geoid a "
+           "HeightGrid (or a GeoID file) with height='local' (subtract the correction from "
+           "the output's ellipsoidal heights) or 'ellipsoidal' (add it).")
       .def("transform", &transform, py::arg("x"), py::arg("y"), py::arg("z") = py::none(),
            py::arg("errcheck") = false, py::kw_only(), py::arg("status") = false,
            py::arg("threads") = 1,
@@ -278,8 +335,15 @@ void bindTransformer(py::module_& m) {
            "A failed point comes back as inf; errcheck=True raises qageocvt.Error naming the "
            "first failed point instead. The inputs are never changed. The conversion runs with "
            "the GIL released; threads > 1 splits it between that many threads.")
-      .def_property_readonly("src", [](const PyTransformer& t) { return t.source; })
-      .def_property_readonly("dst", [](const PyTransformer& t) { return t.destination; })
+      .def_property_readonly("src", [](const PyTransformer& t) { return t.conversion.source.cvt; })
+      .def_property_readonly("dst",
+                             [](const PyTransformer& t) { return t.conversion.destination.cvt; })
+      .def_property_readonly(
+          "direction",
+          [](const PyTransformer& t) {
+            return t.conversion.datum ? py::cast(t.conversion.datum->direction) : py::none();
+          },
+          "The DatumDirection in which the seven parameters are applied (None without them).")
       .def_property_readonly("has_datum_step",
                              [](const PyTransformer& t) { return t.transformer->hasDatumStep(); })
       .def_property_readonly("has_height_step",

@@ -8,15 +8,8 @@
 #include "datum/Par7FileLayouts.h"
 #include "platform/FileIo.h"
 #include "platform/IniDocument.h"
-#include "platform/WinFormat.h"
 
 using namespace qageocvt;
-
-namespace {
-
-constexpr int kValueDecimals = 15;
-
-}  // namespace
 
 int CQaPar7Cvt::Load4File(const char* path) {
   if (!pathExists(path)) return 0;
@@ -37,7 +30,6 @@ int CQaPar7Cvt::Save2File(const char* path) const {
   if (!doc) return 0;
   Par7Values v{};
   Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
-  for (std::size_t i = 0; i < kPar7Keys.size(); ++i)
-    doc->setValue(kPar7Section, kPar7Keys[i], formatExponent(v[i], kValueDecimals));
+  setPar7Values(&*doc, v);
   return doc->writeTo(path) ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "datum/Par7FileLayouts.h"
+#include "datum/Par7Record.h"
 
 namespace qageocvt {
 
@@ -23,6 +24,7 @@ inline constexpr double kPlausibleScale = 0.01;
 struct Par7FileReading {
   std::optional<Par7Values> values;  // Dx, Dy, Dz, Rx, Ry, Rz, Scale when accepted
   std::string problem;               // why not, when not
+  Par7RecordReading record;          // the systems they were solved between (text layout)
 };
 
 Par7FileReading readPar7FileStrictly(const char* path);

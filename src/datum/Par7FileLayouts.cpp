@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/WinFormat.h"
+
 namespace qageocvt {
 namespace {
 
 constexpr const char* kValueDefault = "0";
 constexpr std::size_t kValueBuffer = 64;  // at most 63 characters of a value are used
+constexpr int kValueDecimals = 15;
 
 }  // namespace
 
@@ -18,6 +21,11 @@ Par7Values par7FromText(const IniDocument& doc) {
     values[i] = std::strtod(
         doc.valueOr(kPar7Section, kPar7Keys[i], kValueDefault, kValueBuffer).c_str(), nullptr);
   return values;
+}
+
+void setPar7Values(IniDocument* doc, const Par7Values& values) {
+  for (std::size_t i = 0; i < kPar7Keys.size(); ++i)
+    doc->setValue(kPar7Section, kPar7Keys[i], formatExponent(values[i], kValueDecimals));
 }
 
 std::optional<Par7Values> par7FromBinary(const std::string& contents) {

@@ -21,6 +21,10 @@ using Par7Values = std::array<double, 7>;
 
 Par7Values par7FromText(const IniDocument& doc);
 
+// Writes the seven keys into the section as the text layout has them ("%.15e",
+// three exponent digits), keeping everything else in the document.
+void setPar7Values(IniDocument* doc, const Par7Values& values);
+
 // Nothing when the contents are too short to hold all seven doubles.
 std::optional<Par7Values> par7FromBinary(const std::string& contents);
 

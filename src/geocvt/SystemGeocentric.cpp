@@ -1,15 +1,12 @@
 #include "geocvt/SystemGeocentric.h"
 
+#include "geocvt/EngineAccess.h"
 #include "geocvt/GeoConstants.h"
 
 namespace qageocvt {
 
 bool isGeocentricSystem(const CQaGeoCvt& cvt) {
-  int ellipsoid = 0, projection = 0, elevationId = 0;
-  double v[7];
-  cvt.Get_Cvt_Par(&ellipsoid, &projection, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                  &elevationId, nullptr);
-  return projection == kProjGeocentric;
+  return EngineAccess::projection(cvt) == kProjGeocentric;
 }
 
 bool systemToGeocentric(const CQaGeoCvt& cvt, double x, double y, double z, double* X, double* Y,

@@ -150,15 +150,16 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
 
 void ApplyPar7(const Par7Terms& t, std::size_t n, double* x, double* y, double* z) {
   const D d;
-  const double* m = t.direction == DatumDirection::inverse ? t.forward : t.reverse;
-  const double kScale = t.direction == DatumDirection::inverse ? 1 + t.scale : 1 - t.scale;
+  const double* m = t.direction == DatumDirection::destinationToSource ? t.forward : t.reverse;
+  const double kScale =
+      t.direction == DatumDirection::destinationToSource ? 1 + t.scale : 1 - t.scale;
   // Rx, Ry, Rz as Cvt_WCXYZ2LCXYZExact reads them off the forward matrix.
   const double wx = t.forward[1 * 3 + 2], wy = t.forward[2 * 3 + 0], wz = t.forward[0 * 3 + 1];
   const double divisor = (1 + wx * wx + wy * wy + wz * wz) * (1 + t.scale);
   for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
     const V X = hn::Load(d, x + i), Y = hn::Load(d, y + i), Z = hn::Load(d, z + i);
     V outX, outY, outZ;
-    if (t.direction == DatumDirection::exactForward) {
+    if (t.direction == DatumDirection::sourceToDestination) {
       const V rx = X - k(t.dx), ry = Y - k(t.dy), rz = Z - k(t.dz);
       const V dot = k(wx) * rx + k(wy) * ry + k(wz) * rz;
       outX = (rx + (k(wy) * rz - k(wz) * ry) + k(wx) * dot) / k(divisor);
@@ -170,7 +171,7 @@ void ApplyPar7(const Par7Terms& t, std::size_t n, double* x, double* y, double* 
       const V t0 = zero + k(m[0]) * X + k(m[1]) * Y + k(m[2]) * Z;
       const V t1 = zero + k(m[3]) * X + k(m[4]) * Y + k(m[5]) * Z;
       const V t2 = zero + k(m[6]) * X + k(m[7]) * Y + k(m[8]) * Z;
-      if (t.direction == DatumDirection::inverse) {
+      if (t.direction == DatumDirection::destinationToSource) {
         outX = t0 * k(kScale) + k(t.dx);
         outY = t1 * k(kScale) + k(t.dy);
         outZ = t2 * k(kScale) + k(t.dz);

@@ -21,14 +21,6 @@ namespace {
 
 constexpr double kMaxLatitudeDegrees = 90;
 
-int projectionKind(const CQaGeoCvt& cvt) {
-  int ellipsoid = 0, projection = 0, elevationId = 0;
-  double v[7];
-  cvt.Get_Cvt_Par(&ellipsoid, &projection, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                  &elevationId, nullptr);
-  return projection;
-}
-
 bool allFinite(double x, double y, double z) {
   return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
 }
@@ -65,8 +57,8 @@ Transformer::Steps::Steps(const CQaGeoCvt& sourceSystem, const CQaGeoCvt& destin
       destination(destinationSystem),
       direction(datumDirection),
       heightStep(step),
-      sourceInDegrees(projectionKind(source) == kProjGeodetic),
-      destinationInDegrees(projectionKind(destination) == kProjGeodetic),
+      sourceInDegrees(EngineAccess::projection(source) == kProjGeodetic),
+      destinationInDegrees(EngineAccess::projection(destination) == kProjGeodetic),
       destinationGeocentric(isGeocentricSystem(destination)),
       sourceKernel(source),
       destinationKernel(destination) {
@@ -108,13 +100,13 @@ PointStatus Transformer::Steps::convert(double* x, double* y, double* z) const {
     if (!systemToGeocentric(source, *x, *y, *z, &X, &Y, &Z)) return PointStatus::sourceRejected;
     if (par7) {
       switch (direction) {
-        case DatumDirection::exactForward:
+        case DatumDirection::sourceToDestination:
           par7->Cvt_WCXYZ2LCXYZExact(X, Y, Z, &X, &Y, &Z);
           break;
-        case DatumDirection::firstOrderForward:
+        case DatumDirection::sourceToDestinationFirstOrder:
           par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
           break;
-        case DatumDirection::inverse:
+        case DatumDirection::destinationToSource:
           par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
           break;
       }
@@ -147,7 +139,7 @@ PointStatus Transformer::Steps::convert(double* x, double* y, double* z) const {
 }
 
 Transformer::Transformer(const CQaGeoCvt& source, const CQaGeoCvt& destination)
-    : Transformer(source, destination, nullptr, DatumDirection::exactForward, nullptr,
+    : Transformer(source, destination, nullptr, DatumDirection::sourceToDestination, nullptr,
                   HeightStep::toLocal) {}
 
 Transformer::Transformer(const CQaGeoCvt& source, const CQaGeoCvt& destination,

@@ -66,7 +66,9 @@ def test_solve_recovers_the_parameters_that_made_the_points():
     truth = qageocvt.SevenParameters(*MAKING)
     geocentric = qageocvt.CoordinateSystem(projection="geocentric")
     src = geocentric_points(8)
-    dst = np.stack(qageocvt.Transformer(geocentric, geocentric, truth).transform(*src.T), axis=1)
+    forward = qageocvt.DatumDirection.source_to_destination
+    dst = np.stack(qageocvt.Transformer(geocentric, geocentric, truth, direction=forward)
+                   .transform(*src.T), axis=1)
     solution = qageocvt.SevenParameters.solve(src, dst)
     # Shifts to 0.1 mm, angles and scale to 1e-11 (hand: the points are exact,
     # what is left is rounding in coordinates of 6e6 m).
@@ -115,6 +117,29 @@ def test_solve_agrees_with_geocvt(examples, geocvt):
     assert solution.dropped.tolist() == [s == "dropped" for s in statuses], statuses
     for i, point in enumerate(cli["points"]):
         assert solution.residuals[i].tolist() == point["residual"], f"point {point['id']}"
+    assert cli["maps"] == "destination_to_source"
+    assert cli["source"]["name"] == "beijing54-gk20.gcd"
+    assert cli["destination"]["description"].startswith("WGS84 UTM")
+
+
+def test_solved_parameters_keep_their_systems(examples, tmp_path):
+    rows = [line.split() for line in (examples / "beijing54-gk20-wgs84-utm50n.gcp").read_text().splitlines()
+            if line.strip()]
+    values = np.array([[float(v) for v in r[1:7]] for r in rows])
+    source = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
+    destination = qageocvt.CoordinateSystem.load(examples / "wgs84-utm50n.gcd")
+    solved = qageocvt.SevenParameters.solve(values[:, :3], values[:, 3:], detect=True,
+                                            source=source, destination=destination).parameters
+    assert solved.solved_between[1] == source and solved.solved_between[3] == destination
+    path = tmp_path / "p.gcd"
+    solved.save(path)
+    assert "[Param7Systems]" in path.read_text()
+    back = qageocvt.SevenParameters.load(path)
+    assert back.solved_between[1] == source and back.solved_between[3] == destination
+    # Used from UTM to Gauss-Kruger they go the other way by themselves.
+    assert (qageocvt.Transformer(destination, source, par7=back).direction
+            == qageocvt.DatumDirection.destination_to_source)
+    assert qageocvt.SevenParameters(*solved.parameters).solved_between is None
 
 
 def test_solve_refusals_are_exceptions():

@@ -30,11 +30,11 @@ CHAINS = [
       "beijing54-to-wgs84.par7.gcd"],
      dict(src="beijing54-gk20.gcd", dst="wgs84-utm50n.gcd", par7="beijing54-to-wgs84.par7.gcd"),
      "points-beijing54-gk20.txt"),
-    ("UTM to Beijing54, parameters inverted",
+    ("UTM to Beijing54, the same parameters the other way",
      ["--from", "wgs84-utm50n.gcd", "--to", "beijing54-gk20.gcd", "--par7",
-      "beijing54-to-wgs84.par7.gcd", "--par7-inverse"],
-     dict(src="wgs84-utm50n.gcd", dst="beijing54-gk20.gcd", par7="beijing54-to-wgs84.par7.gcd",
-          par7_inverse=True), "points-beijing54-gk20.txt"),
+      "beijing54-to-wgs84.par7.gcd"],
+     dict(src="wgs84-utm50n.gcd", dst="beijing54-gk20.gcd", par7="beijing54-to-wgs84.par7.gcd"),
+     "points-beijing54-gk20.txt"),
 ]
 
 
@@ -214,6 +214,63 @@ def test_construction_errors(examples, geodetic, utm50):
         qageocvt.Transformer(examples / "missing.gcd", utm50)
     with pytest.raises(TypeError, match="CoordinateSystem or the path"):
         qageocvt.Transformer(42, utm50)
+
+
+def test_the_datum_direction_follows_the_systems(examples, geodetic, utm50):
+    gk = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
+    par7 = qageocvt.SevenParameters.load(examples / "beijing54-to-wgs84.par7.gcd")
+    there = qageocvt.Transformer(gk, utm50, par7=par7)
+    back = qageocvt.Transformer(utm50, gk, par7=par7)
+    assert there.direction == qageocvt.DatumDirection.source_to_destination
+    assert back.direction == qageocvt.DatumDirection.destination_to_source
+    x, y, z = there.transform(476942.85, 4397428.93, 324.18)
+    assert np.hypot(x - 476942.85, y - 4397428.93) > 10, "the datum step moved nothing"
+    assert np.allclose(back.transform(x, y, z), (476942.85, 4397428.93, 324.18), atol=1e-4, rtol=0)
+
+    with pytest.raises(ValueError, match=r"solved from .*Beijing54.* do not convert from"):
+        qageocvt.Transformer(geodetic, utm50, par7=par7)
+    with pytest.raises(ValueError, match="not destination to source as asked"):
+        qageocvt.Transformer(gk, utm50, par7=par7, par7_inverse=True)
+    with pytest.raises(ValueError, match="not destination to source as asked"):
+        qageocvt.Transformer(gk, utm50, par7=par7,
+                             direction=qageocvt.DatumDirection.destination_to_source)
+    with pytest.raises(ValueError, match="exclude each other"):
+        qageocvt.Transformer(gk, utm50, par7=par7, par7_inverse=True, par7_first_order=True)
+    bare = qageocvt.SevenParameters(*par7.parameters)
+    with pytest.raises(ValueError, match="do not record the systems they were solved between"):
+        qageocvt.Transformer(gk, utm50, par7=bare)
+    given = qageocvt.Transformer(gk, utm50, par7=bare,
+                                 direction=qageocvt.DatumDirection.source_to_destination)
+    assert given.transform(476942.85, 4397428.93, 324.18) == (x, y, z)
+
+
+def test_unit_slips_and_a_missing_datum_step_warn(examples, utm50):
+    gk = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
+    forward = qageocvt.DatumDirection.source_to_destination
+    with pytest.warns(UserWarning, match=r"Rx = 5 rad .* arc-seconds"):
+        qageocvt.Transformer(gk, utm50, par7=qageocvt.SevenParameters(rx=5), direction=forward)
+    with pytest.warns(UserWarning, match="Scale = 2 is over 1e-3"):
+        qageocvt.Transformer(gk, utm50, par7=qageocvt.SevenParameters(scale=2), direction=forward)
+    with pytest.warns(UserWarning, match="no datum shift: the positions are kept geocentric"):
+        qageocvt.Transformer(gk, utm50)
+
+
+def test_a_tampered_state_is_refused(examples, utm50):
+    gk = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
+    chain = qageocvt.Transformer(gk, utm50, par7=examples / "beijing54-to-wgs84.par7.gcd")
+    state = list(chain.__getstate__())
+    assert len(state) == 6
+    for index, value, message in [
+            (3, 99, "no datum direction has this code"),
+            (3, -1, "no datum direction has this code"),
+            (3, 2, "not destination to source as asked"),
+            (3, None, "a direction goes with par7"),
+            (0, str(examples / "beijing54-gk20.gcd"), "must be CoordinateSystems"),
+            (2, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be SevenParameters")]:
+        tampered = list(state)
+        tampered[index] = value
+        with pytest.raises(ValueError, match=message):
+            qageocvt.Transformer.__new__(qageocvt.Transformer).__setstate__(tuple(tampered))
 
 
 def test_threads_give_the_same_results(to_utm):

@@ -313,6 +313,8 @@ TEST(GeocvtOutput, ALostStandardOutputIsAFailure) {
       {"par7", "solve", "--src", kExamples + "/beijing54-gk20.gcd", "--dst",
        kExamples + "/wgs84-utm50n.gcd", "-i", gcp},
       {"convert", "--from", kGeodetic, "--to", kGeodetic, "-i", kExamples + "/points-wgs84.txt"},
+      {"--help"},
+      {"convert", "--help"},
   };
   for (const auto& args : runs)
     EXPECT_EQ(exitStatusOnAFullStandardOutput(args), 2) << args[0] << " " << args[1];

@@ -251,8 +251,9 @@ std::string binaryPar7(const double (&v)[7]) {
 
 TEST(Par7Cli, ConvertChecksWhatTheParameterFilesHold) {
   TempDir dir;
-  const std::string base =
-      "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints + "' --par7 '";
+  // The direction given, as files without the record of their systems need it.
+  const std::string base = "convert --from '" + kGk + "' --to '" + kUtm + "' -i '" + kGkPoints +
+                           "' --par7-direction source-to-destination --par7 '";
   const ToolResult reference = runGeocvtLine(base + kParameters + "'");
   ASSERT_EQ(reference.exitCode, 0) << reference.err;
 

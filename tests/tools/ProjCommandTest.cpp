@@ -37,6 +37,8 @@ constexpr double kMetresPerDegree = 111700;
 // only nearly ours fails too: PROJ's helmert inverse in place of the exact
 // reverse is 0.9 mm off on these points.
 constexpr double kToleranceMetres = 0.0002;
+// Where the pipeline runs PROJ's own steps only (no tmerc far out), 0.1 mm.
+constexpr double kExampleToleranceMetres = 0.0001;
 
 struct Xyz {
   double x = 0, y = 0, z = 0;
@@ -131,6 +133,10 @@ class ProjAgainstConvert : public ::testing::Test {
     };
     const ToolResult gtx = runGeocvt({"grid", "export", kGrid, "-o", dir.file("height.gtx")});
     ASSERT_EQ(gtx.exitCode, 0) << gtx.err;
+    // The example values without their record of systems: applied between any
+    // two systems in the direction asked.
+    const std::string example = readFile(kPar7);
+    writeFile(bare, example.substr(0, example.find("[Param7Systems]")));
   }
 
   // The test points in a system's own coordinates, through geocvt itself.
@@ -146,7 +152,8 @@ class ProjAgainstConvert : public ::testing::Test {
   // Runs convert and cct on the pipeline with the same options (and proj's own
   // projOptions); counts cases.
   void compare(const System& from, const System& to, const std::vector<std::string>& options,
-               const std::vector<std::string>& projOptions = {}) {
+               const std::vector<std::string>& projOptions = {},
+               double tolerance = kToleranceMetres) {
     std::string label = from.name + " -> " + to.name;
     for (const std::string& o : options) label += " " + o;
     const std::vector<Xyz>& input = pointsIn(from);
@@ -175,15 +182,16 @@ class ProjAgainstConvert : public ::testing::Test {
     for (std::size_t k = 0; k < input.size(); ++k) {
       const double d = differenceMetres(expected[k], actual[k], to.degrees);
       worst = std::max(worst, d);
-      EXPECT_LE(d, kToleranceMetres)
-          << label << ", point " << k << ": geocvt convert " << expected[k].x << " "
-          << expected[k].y << " " << expected[k].z << ", cct " << actual[k].x << " " << actual[k].y
-          << " " << actual[k].z << "\npipeline: " << pipeline;
+      EXPECT_LE(d, tolerance) << label << ", point " << k << ": geocvt convert " << expected[k].x
+                              << " " << expected[k].y << " " << expected[k].z << ", cct "
+                              << actual[k].x << " " << actual[k].y << " " << actual[k].z
+                              << "\npipeline: " << pipeline;
     }
     ++cases;
   }
 
   TempDir dir;
+  const std::string bare = dir.file("bare.par7.gcd");
   std::vector<System> systems;
   std::map<std::string, std::vector<Xyz>> inputs;
   double worst = 0;
@@ -191,10 +199,11 @@ class ProjAgainstConvert : public ::testing::Test {
 };
 
 TEST_F(ProjAgainstConvert, EveryPairWithAndWithoutTheSevenParameters) {
-  const std::vector<std::vector<std::string>> datums = {{},
-                                                        {"--par7", kPar7},
-                                                        {"--par7", kPar7, "--first-order"},
-                                                        {"--par7", kPar7, "--par7-inverse"}};
+  const std::vector<std::vector<std::string>> datums = {
+      {},
+      {"--par7", bare, "--par7-direction", "source-to-destination"},
+      {"--par7", bare, "--par7-direction", "source-to-destination-first-order"},
+      {"--par7", bare, "--par7-direction", "destination-to-source"}};
   for (const System& from : systems)
     for (const System& to : systems)
       if (&from != &to)
@@ -208,11 +217,63 @@ TEST_F(ProjAgainstConvert, EveryPairWithTheHeightGrid) {
     for (const System& to : systems) {
       if (&from == &to || to.geocentric) continue;
       for (const char* height : {"local", "ellipsoidal"})
-        compare(from, to, {"--par7", kPar7, "--geoid", kGrid, "--height", height},
+        compare(from, to,
+                {"--par7", bare, "--par7-direction", "source-to-destination", "--geoid", kGrid,
+                 "--height", height},
                 {"--gtx", dir.file("height.gtx")});
     }
   EXPECT_EQ(cases, 4 * 4 * 2);
   RecordProperty("worst_difference_m", std::to_string(worst));
+}
+
+TEST_F(ProjAgainstConvert, TheExampleParametersGoBothWaysByTheSystemsAlone) {
+  // The example file records Beijing54 GK as the solve's source and WGS84 UTM as
+  // its destination: no direction flag either way, and PROJ agrees to 0.1 mm.
+  const System& gk = systems[0];
+  const System& utm = systems[3];
+  compare(gk, utm, {"--par7", kPar7}, {}, kExampleToleranceMetres);
+  compare(utm, gk, {"--par7", kPar7}, {}, kExampleToleranceMetres);
+  EXPECT_EQ(cases, 2);
+  const ToolResult there = runGeocvt({"convert", "--from", gk.file, "--to", utm.file, "--par7",
+                                      kPar7, "-i", kExamples + "/points-beijing54-gk20.txt"});
+  ASSERT_EQ(there.exitCode, 0) << there.err;
+  EXPECT_EQ(there.err, "") << "no warning for the example";
+  // Back again: the example points to 0.1 mm.
+  const ToolResult back =
+      runGeocvt({"convert", "--from", utm.file, "--to", gk.file, "--par7", kPar7}, there.out);
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  const std::vector<Xyz> original =
+      convertOutput(readFile(kExamples + "/points-beijing54-gk20.txt"));
+  const std::vector<Xyz> returned = convertOutput(back.out);
+  ASSERT_EQ(returned.size(), original.size());
+  for (std::size_t k = 0; k < original.size(); ++k)
+    EXPECT_LE(differenceMetres(original[k], returned[k], false), 0.0001) << "point " << k;
+}
+
+TEST_F(ProjAgainstConvert, ParametersOfOtherSystemsAreRefusedWithBothNames) {
+  for (const char* command : {"convert", "proj"}) {
+    const ToolResult r =
+        runGeocvt({command, "--from", kGeodetic, "--to", systems[3].file, "--par7", kPar7},
+                  "P 116.39 39.9 50\n");
+    EXPECT_EQ(r.exitCode, 2) << command;
+    EXPECT_EQ(r.out, "") << command;
+    for (const char* part :
+         {"holds parameters solved from beijing54-gk20.gcd (Beijing54 Gauss-Kruger",
+          "to wgs84-utm50n.gcd (WGS84 UTM", "do not convert from", "wgs84-geodetic.gcd"})
+      EXPECT_NE(r.err.find(part), std::string::npos) << command << ": " << r.err;
+  }
+  const ToolResult contradicted = runGeocvt({"proj", "--from", systems[0].file, "--to",
+                                             systems[3].file, "--par7", kPar7, "--par7-inverse"});
+  EXPECT_EQ(contradicted.exitCode, 2);
+  EXPECT_NE(contradicted.err.find("not destination to source as asked"), std::string::npos)
+      << contradicted.err;
+  const ToolResult both = runGeocvt({"proj", "--from", systems[0].file, "--to", systems[3].file,
+                                     "--par7", kPar7, "--par7-inverse", "--first-order"});
+  EXPECT_EQ(both.exitCode, 2) << "contradictory flags";
+  const ToolResult bareFile =
+      runGeocvt({"proj", "--from", systems[0].file, "--to", systems[3].file, "--par7", bare});
+  EXPECT_EQ(bareFile.exitCode, 2);
+  EXPECT_NE(bareFile.err.find("does not record the systems"), std::string::npos) << bareFile.err;
 }
 
 TEST_F(ProjAgainstConvert, TangentLambertTakesItsOriginOnTheParallel) {
@@ -233,9 +294,9 @@ TEST_F(ProjAgainstConvert, GeocentricToGeocentricIsTheDatumStepAlone) {
   const ToolResult none = runGeocvt({"proj", "--from", geocentric.file, "--to", geocentric.file});
   EXPECT_EQ(none.out, "+proj=noop\n");
   compare(geocentric, geocentric, {});
-  compare(geocentric, geocentric, {"--par7", kPar7});
-  compare(geocentric, geocentric, {"--par7", kPar7, "--first-order"});
-  compare(geocentric, geocentric, {"--par7", kPar7, "--par7-inverse"});
+  compare(geocentric, geocentric, {"--par7", bare, "--par7-direction", "source-to-destination"});
+  compare(geocentric, geocentric, {"--par7", bare, "--first-order"});
+  compare(geocentric, geocentric, {"--par7", bare, "--par7-inverse"});
   EXPECT_EQ(cases, 4);
 }
 
@@ -261,21 +322,25 @@ TEST_F(ProjAgainstConvert, UnlistedCodeAndParallelsAsWritten) {
 
 TEST(ProjCommand, PrintsTheExamplePipeline) {
   // Expected text by hand from the example files: Beijing54 a and b, Gauss-
-  // Kruger k 1 on 117 E with 500 km false easting; the seven parameters forward
-  // (--par7-inverse) in arc-seconds (rad * 206264.80624709636) and ppm; UTM k
+  // Kruger k 1 on 117 E with 500 km false easting; the seven parameters from
+  // the solve's source to its destination, as the file records them: the
+  // inverse of their formula written as an affine, s11 = 1 + Scale =
+  // 0.9999972004191647, s12 = (1 + Scale) Rz, s13 = -(1 + Scale) Ry, ...; UTM k
   // 0.9996 on WGS84.
-  const ToolResult r =
-      runGeocvt({"proj", "--from", kExamples + "/beijing54-gk20.gcd", "--to",
-                 kExamples + "/wgs84-utm50n.gcd", "--par7", kPar7, "--par7-inverse"});
+  const ToolResult r = runGeocvt({"proj", "--from", kExamples + "/beijing54-gk20.gcd", "--to",
+                                  kExamples + "/wgs84-utm50n.gcd", "--par7", kPar7});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
             "+proj=pipeline"
             " +step +inv +proj=tmerc +lat_0=0 +lon_0=117 +k_0=1 +x_0=500000 +y_0=0"
             " +a=6378245 +b=6356863.018773047"
             " +step +proj=cart +a=6378245 +b=6356863.018773047"
-            " +step +proj=helmert +x=-15.79620775114745 +y=154.397059137933"
-            " +z=82.30101213464513 +rx=-1.1962549697885956 +ry=0.8870341321287225"
-            " +rz=-2.0008154308971164 +s=-2.799580835266546 +convention=coordinate_frame"
+            " +step +inv +proj=affine +xoff=-15.79620775114745 +yoff=154.397059137933"
+            " +zoff=82.30101213464513 +s11=0.9999972004191647 +s12=-0.000009700199786170487"
+            " +s13=-0.0000043004507891779665 +s21=0.000009700199786170487"
+            " +s22=0.9999972004191647 +s23=-0.000005799591518017136"
+            " +s31=0.0000043004507891779665 +s32=0.000005799591518017136"
+            " +s33=0.9999972004191647"
             " +step +inv +proj=cart +a=6378137 +b=6356752.314245179"
             " +step +proj=tmerc +lat_0=0 +lon_0=117 +k_0=0.9996 +x_0=500000 +y_0=0"
             " +a=6378137 +b=6356752.314245179\n");
@@ -301,7 +366,7 @@ TEST(ProjCommand, Refusals) {
       {"height step on geocentric",
        {"proj", "--from", kGeodetic, "--to", dir.file("geocentric.gcd"), "--geoid", kGrid,
         "--height", "local"},
-       "--geoid needs a destination with heights (not geocentric)"},
+       "needs a destination with heights (not geocentric)"},
       {"grid name with a blank",
        {"proj", "--from", kGeodetic, "--to", kGeodetic, "--geoid", kGrid, "--height", "local",
         "--gtx", dir.file("a b.gtx")},

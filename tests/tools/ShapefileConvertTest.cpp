@@ -150,7 +150,15 @@ TEST(ShapefileConvert, AgreesWithOgr2ogrOnEveryExample) {
     if (row.par7) args.insert(args.end(), {"--par7", kPar7});
     const auto r = runGeocvt(args);
     ASSERT_EQ(r.exitCode, 0) << label << ": " << r.err;
-    EXPECT_EQ(r.err, "") << label;
+    // Without the seven parameters the positions stay geocentric across the
+    // change of ellipsoid, as the reference pipeline has them too: said, not refused.
+    if (row.par7)
+      EXPECT_EQ(r.err, "") << label;
+    else
+      EXPECT_TRUE(
+          r.err.starts_with("geocvt: warning: no datum shift: the positions are kept "
+                            "geocentric"))
+          << label << ": " << r.err;
     const std::string transform = "-s_srs '" + kProjGaussKruger + "' -t_srs '" + kProjUtm +
                                   "' -ct '" + kPipelineStart + (row.par7 ? kPar7Step : "") +
                                   kPipelineEnd + "'";

@@ -28,10 +28,10 @@
 namespace {
 
 using qageocvt::DatumDirection;
-using qageocvt::test::availableTargets;
 using qageocvt::HeightStep;
 using qageocvt::PointStatus;
 using qageocvt::Transformer;
+using qageocvt::test::availableTargets;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
@@ -202,8 +202,9 @@ void expectAgreementOnEveryPair(const std::string& target) {
       const std::string pair = target + ": " + source.name + " -> " + destination.name;
       converted +=
           expectAgreement(Transformer(source.cvt, destination.cvt), in, pair, destination.ulps);
-      for (DatumDirection direction : {DatumDirection::exactForward,
-                                       DatumDirection::firstOrderForward, DatumDirection::inverse})
+      for (DatumDirection direction :
+           {DatumDirection::sourceToDestination, DatumDirection::sourceToDestinationFirstOrder,
+            DatumDirection::destinationToSource})
         converted +=
             expectAgreement(Transformer(source.cvt, destination.cvt, &par7, direction, nullptr,
                                         HeightStep::toLocal),
@@ -275,12 +276,12 @@ TEST(BatchAgreement, HeightGridStepBothWaysOnEveryTarget) {
     for (HeightStep step : {HeightStep::toLocal, HeightStep::toEllipsoidal}) {
       const std::string label =
           name + (step == HeightStep::toLocal ? " toLocal" : " toEllipsoidal");
-      EXPECT_GT(expectAgreement(
-                    Transformer(geodetic, utm, nullptr, DatumDirection::exactForward, &grid, step),
-                    in, "grid " + label),
+      EXPECT_GT(expectAgreement(Transformer(geodetic, utm, nullptr,
+                                            DatumDirection::sourceToDestination, &grid, step),
+                                in, "grid " + label),
                 0u);
-      EXPECT_EQ(expectAgreement(Transformer(geodetic, utm, nullptr, DatumDirection::exactForward,
-                                            &column, step),
+      EXPECT_EQ(expectAgreement(Transformer(geodetic, utm, nullptr,
+                                            DatumDirection::sourceToDestination, &column, step),
                                 in, "one-column grid " + label),
                 0u);
     }

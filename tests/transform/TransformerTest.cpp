@@ -80,11 +80,11 @@ Xyz byHand(const CQaGeoCvt& source, const CQaGeoCvt& destination, const CQaPar7C
   double L, B, H, X, Y, Z;
   EXPECT_EQ(source.Cvt_Prj2LBH(p.x, p.y, p.z, &L, &B, &H), 1);
   source.Cvt_LBH2CXYZ(L, B, H, &X, &Y, &Z);
-  if (par7 != nullptr && direction == DatumDirection::exactForward)
+  if (par7 != nullptr && direction == DatumDirection::sourceToDestination)
     par7->Cvt_WCXYZ2LCXYZExact(X, Y, Z, &X, &Y, &Z);
-  if (par7 != nullptr && direction == DatumDirection::firstOrderForward)
+  if (par7 != nullptr && direction == DatumDirection::sourceToDestinationFirstOrder)
     par7->Cvt_WCXYZ2LCXYZ(X, Y, Z, &X, &Y, &Z);
-  if (par7 != nullptr && direction == DatumDirection::inverse)
+  if (par7 != nullptr && direction == DatumDirection::destinationToSource)
     par7->Cvt_LCXYZ2WCXYZ(X, Y, Z, &X, &Y, &Z);
   destination.Cvt_CXYZ2LBH(X, Y, Z, &L, &B, &H);
   Xyz out{};
@@ -113,7 +113,7 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
        &gk,
        &utm,
        nullptr,
-       DatumDirection::exactForward,
+       DatumDirection::sourceToDestination,
        nullptr,
        HeightStep::toLocal,
        {476942.8541, 4397428.9333, 324.1781}},
@@ -121,7 +121,7 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
        &gk,
        &utm,
        &par7,
-       DatumDirection::exactForward,
+       DatumDirection::sourceToDestination,
        nullptr,
        HeightStep::toLocal,
        {476942.8541, 4397428.9333, 324.1781}},
@@ -129,7 +129,7 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
        &gk,
        &utm,
        &par7,
-       DatumDirection::firstOrderForward,
+       DatumDirection::sourceToDestinationFirstOrder,
        nullptr,
        HeightStep::toLocal,
        {476942.8541, 4397428.9333, 324.1781}},
@@ -137,7 +137,7 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
        &utm,
        &gk,
        &par7,
-       DatumDirection::inverse,
+       DatumDirection::destinationToSource,
        nullptr,
        HeightStep::toLocal,
        {476900.0, 4397500.0, 300.0}},
@@ -145,7 +145,7 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
        &geodetic,
        &utm,
        nullptr,
-       DatumDirection::exactForward,
+       DatumDirection::sourceToDestination,
        &grid,
        HeightStep::toLocal,
        {116.4, 39.9, 50.0}},
@@ -153,7 +153,7 @@ TEST(Transformer, EveryStepAgreesWithTheClassesChainedByHand) {
        &utm,
        &geodetic,
        nullptr,
-       DatumDirection::exactForward,
+       DatumDirection::sourceToDestination,
        &grid,
        HeightStep::toEllipsoidal,
        {450000, 4420000, 50}},
@@ -192,8 +192,9 @@ TEST(Transformer, OneEllipsoidWithoutDatumStepGivesTheGeocentricRoundTripsResult
   };
   for (const Case& c : cases) {
     const Transformer transformer(*c.source, *c.destination);
-    const Xyz expected = byHand(*c.source, *c.destination, nullptr, DatumDirection::exactForward,
-                                nullptr, HeightStep::toLocal, c.point);
+    const Xyz expected =
+        byHand(*c.source, *c.destination, nullptr, DatumDirection::sourceToDestination, nullptr,
+               HeightStep::toLocal, c.point);
     Xyz got = c.point;
     ASSERT_EQ(transformer.transform(&got.x, &got.y, &got.z), PointStatus::converted) << c.name;
     EXPECT_NEAR(got.x, expected.x, c.tolerance) << c.name;
@@ -229,7 +230,7 @@ TEST(Transformer, OneEllipsoidWithoutDatumStepGivesTheGeocentricRoundTripsResult
 TEST(Transformer, EveryStatusNamesTheStepThatRejectedThePoint) {
   const CQaGeoCvt utm = wgs84Utm50(), geodetic = wgs84Geodetic();
   const CQaAltCvt grid = exampleGrid();
-  const Transformer toUtm(geodetic, utm, nullptr, DatumDirection::exactForward, &grid,
+  const Transformer toUtm(geodetic, utm, nullptr, DatumDirection::sourceToDestination, &grid,
                           HeightStep::toLocal);
   const Transformer fromUtm(utm, geodetic);
   struct Case {
@@ -285,12 +286,12 @@ TEST(Transformer, GeocentricSystemsAtEitherEnd) {
 
   // A height step needs heights: it is not taken for a geocentric destination.
   const CQaAltCvt grid = exampleGrid();
-  EXPECT_FALSE(
-      Transformer(geodetic, xyz, nullptr, DatumDirection::exactForward, &grid, HeightStep::toLocal)
-          .hasHeightStep());
-  EXPECT_TRUE(
-      Transformer(xyz, geodetic, nullptr, DatumDirection::exactForward, &grid, HeightStep::toLocal)
-          .hasHeightStep());
+  EXPECT_FALSE(Transformer(geodetic, xyz, nullptr, DatumDirection::sourceToDestination, &grid,
+                           HeightStep::toLocal)
+                   .hasHeightStep());
+  EXPECT_TRUE(Transformer(xyz, geodetic, nullptr, DatumDirection::sourceToDestination, &grid,
+                          HeightStep::toLocal)
+                  .hasHeightStep());
 }
 
 // Points interleaved as x, y, z records, statuses in a record of their own:
@@ -344,8 +345,8 @@ TEST(Transformer, SeparateInputAndOutputArraysGiveTheInPlaceResult) {
   // Three blocks and a part, with failing points; y read from interleaved
   // records and one height for every point (stride 0), as a broadcast gives it.
   const CQaPar7Cvt par7 = examplePar7();
-  const Transformer transformer(beijing54Gk20(), wgs84Utm50(), &par7, DatumDirection::exactForward,
-                                nullptr, HeightStep::toLocal);
+  const Transformer transformer(beijing54Gk20(), wgs84Utm50(), &par7,
+                                DatumDirection::sourceToDestination, nullptr, HeightStep::toLocal);
   const std::size_t n = 3 * 256 + 77;
   std::vector<double> x(n);
   std::vector<Xyz> records(n);
@@ -416,8 +417,8 @@ TEST(Transformer, EmptyAndMismatchedSpansConvertNothing) {
 
 TEST(Transformer, ThreadsGiveTheSameResultsAsOne) {
   const CQaPar7Cvt par7 = examplePar7();
-  const Transformer transformer(beijing54Gk20(), wgs84Utm50(), &par7, DatumDirection::exactForward,
-                                nullptr, HeightStep::toLocal);
+  const Transformer transformer(beijing54Gk20(), wgs84Utm50(), &par7,
+                                DatumDirection::sourceToDestination, nullptr, HeightStep::toLocal);
   std::vector<double> x, y, z;
   for (int i = 0; i < 1001; ++i) {
     x.push_back(400000 + 150.0 * i);
@@ -437,9 +438,9 @@ TEST(Transformer, ThreadsGiveTheSameResultsAsOne) {
 TEST(Transformer, CopiesKeepTheirOwnGridAndParameters) {
   const CQaPar7Cvt par7 = examplePar7();
   const CQaAltCvt grid = exampleGrid();
-  auto original =
-      std::make_unique<Transformer>(wgs84Geodetic(), wgs84Utm50(), &par7, DatumDirection::inverse,
-                                    &grid, HeightStep::toEllipsoidal);
+  auto original = std::make_unique<Transformer>(wgs84Geodetic(), wgs84Utm50(), &par7,
+                                                DatumDirection::destinationToSource, &grid,
+                                                HeightStep::toEllipsoidal);
   Xyz expected{116.5, 39.5, 10};
   ASSERT_EQ(original->transform(&expected.x, &expected.y, &expected.z), PointStatus::converted);
   const Transformer copy(*original);

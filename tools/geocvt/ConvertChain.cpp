@@ -1,33 +1,48 @@
 #include "ConvertChain.h"
 
-#include <qageocvt/QaAltCvt.h>
-#include <qageocvt/QaPar7Cvt.h>
-
-#include "ParameterFiles.h"
+#include <cstdio>
 
 namespace geocvt {
+namespace {
+
+constexpr const char* kSourceToDestination = "source-to-destination";
+constexpr const char* kSourceToDestinationFirstOrder = "source-to-destination-first-order";
+constexpr const char* kDestinationToSource = "destination-to-source";
+
+std::optional<qageocvt::DatumDirection> requestedDirection(const ChainOptions& options) {
+  using qageocvt::DatumDirection;
+  if (options.par7Inverse) return DatumDirection::destinationToSource;
+  if (options.firstOrder) return DatumDirection::sourceToDestinationFirstOrder;
+  if (options.par7Direction == kSourceToDestination) return DatumDirection::sourceToDestination;
+  if (options.par7Direction == kSourceToDestinationFirstOrder)
+    return DatumDirection::sourceToDestinationFirstOrder;
+  if (options.par7Direction == kDestinationToSource) return DatumDirection::destinationToSource;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {
+  const qageocvt::ConversionFiles files{options.from,
+                                        options.to,
+                                        options.par7,
+                                        requestedDirection(options),
+                                        options.geoid,
+                                        options.height == "ellipsoidal"
+                                            ? qageocvt::HeightStep::toEllipsoidal
+                                            : qageocvt::HeightStep::toLocal};
+  std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
+  if (conversion)
+    for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
+      std::fprintf(stderr, "geocvt: warning: %s\n", warning.c_str());
+  return conversion;
+}
 
 bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::string* error) {
-  CQaGeoCvt source;
-  if (!loadCoordinateSystem(options.from, &source, error) ||
-      !loadCoordinateSystem(options.to, &chain->destination, error))
-    return false;
-  CQaPar7Cvt par7;
-  if (!options.par7.empty() && !loadPar7(options.par7, &par7, error)) return false;
-  const qageocvt::DatumDirection direction = options.par7Inverse ? qageocvt::DatumDirection::inverse
-                                             : options.firstOrder
-                                                 ? qageocvt::DatumDirection::firstOrderForward
-                                                 : qageocvt::DatumDirection::exactForward;
-  CQaAltCvt grid;
-  if (!options.geoid.empty() && !loadHeightGrid(options.geoid, &grid, error)) return false;
-  const qageocvt::HeightStep step = options.height == "local" ? qageocvt::HeightStep::toLocal
-                                                              : qageocvt::HeightStep::toEllipsoidal;
-  chain->transformer.emplace(source, chain->destination, options.par7.empty() ? nullptr : &par7,
-                             direction, options.geoid.empty() ? nullptr : &grid, step);
-  if (!options.geoid.empty() && !chain->transformer->hasHeightStep()) {
-    *error = "--geoid needs a destination with heights (not geocentric)";
-    return false;
-  }
+  const std::optional<qageocvt::Conversion> conversion = loadChain(options, error);
+  if (!conversion) return false;
+  chain->destination = conversion->destination.cvt;
+  chain->transformer.emplace(conversion->transformer());
   return true;
 }
 
@@ -38,17 +53,33 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
       ->required();
   CLI::Option* par7 = command->add_option(
       "--par7", options->par7,
-      "Seven-parameter file ([Param7Inf]) applied between the two geocentric systems in the "
-      "direction that geocvt par7 solve finds them: its --src is --from, its --dst is --to");
-  command
-      ->add_flag("--par7-inverse", options->par7Inverse,
-                 "Apply the seven parameters the other way (from the solve's --dst to its --src)")
-      ->needs(par7);
-  command
-      ->add_flag("--first-order", options->firstOrder,
-                 "Apply the seven parameters from --from to --to with the library's first-order "
-                 "reverse (Cvt_WCXYZ2LCXYZ) instead of the exact inverse of the forward formula")
-      ->needs(par7);
+      "Seven-parameter file ([Param7Inf]) applied between the two geocentric systems. A file "
+      "written by geocvt par7 solve records the systems it was solved between, and is applied "
+      "in the direction that --from and --to ask for: either way, with nothing more to say");
+  CLI::Option* direction =
+      command
+          ->add_option("--par7-direction", options->par7Direction,
+                       "Which way the seven parameters go, for a file that does not record its "
+                       "systems (a record that contradicts it is refused): source-to-destination "
+                       "when --from is the system the parameters were solved from (par7 solve's "
+                       "--src; the exact reverse of their formula), "
+                       "source-to-destination-first-order (the same with the first-order "
+                       "reverse, Cvt_WCXYZ2LCXYZ), destination-to-source when --from is the "
+                       "system they were solved to (--dst; their formula itself)")
+          ->check(CLI::IsMember(
+              {kSourceToDestination, kSourceToDestinationFirstOrder, kDestinationToSource}))
+          ->needs(par7);
+  CLI::Option* inverse = command
+                             ->add_flag("--par7-inverse", options->par7Inverse,
+                                        "The same as --par7-direction destination-to-source")
+                             ->needs(par7);
+  CLI::Option* firstOrder =
+      command
+          ->add_flag("--first-order", options->firstOrder,
+                     "The same as --par7-direction source-to-destination-first-order")
+          ->needs(par7);
+  direction->excludes(inverse)->excludes(firstOrder);
+  inverse->excludes(firstOrder);
   CLI::Option* geoid =
       command->add_option("--geoid", options->geoid,
                           "Height-correction grid (GeoID file, .grd/.bin) for the output heights");

@@ -9,6 +9,8 @@
 #include <qageocvt/Transformer.h>
 #include <CLI/CLI.hpp>
 
+#include "conversion/Conversion.h"
+
 namespace geocvt {
 
 // The options that decide the conversion, shared by geocvt convert and geocvt
@@ -17,14 +19,16 @@ struct ChainOptions {
   std::string from;
   std::string to;
   std::string par7;
+  std::string par7Direction;  // --par7-direction, empty: not given
   bool par7Inverse = false;
   bool firstOrder = false;
   std::string geoid;
   std::string height;  // "local" or "ellipsoidal", with geoid
 };
 
-// Adds --from, --to, --par7, --par7-inverse, --first-order, --geoid and --height
-// to a subcommand; returns the --geoid option, for options that need it.
+// Adds --from, --to, --par7, --par7-direction, --par7-inverse, --first-order,
+// --geoid and --height to a subcommand; returns the --geoid option, for options
+// that need it.
 CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
 
 // geocvt convert's options.
@@ -32,6 +36,10 @@ struct ConvertOptions : ChainOptions {
   std::string input;   // empty: standard input
   std::string output;  // empty: standard output
 };
+
+// The conversion the options name, its warnings written on standard error; or
+// nothing with the reason in *error.
+std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error);
 
 struct ConvertChain {
   CQaGeoCvt destination;  // the output's system, as loaded

@@ -17,7 +17,7 @@
 
 #include "ExitCode.h"
 #include "GridPicture.h"
-#include "ParameterFiles.h"
+#include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridBuildRefusal.h"
 #include "height/GridFromControlPoints.h"
@@ -123,7 +123,7 @@ void warnOverlong(const std::string& path, const std::vector<long>& lines) {
 int runBuild(const BuildOptions& options) {
   CQaGeoCvt cvt;
   std::string error;
-  if (!loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
+  if (!qageocvt::loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
   const auto file = qageocvt::readHeightPointFile(options.input.c_str());
   if (!file) return fail("cannot read " + options.input);
   if (!file->recognised)
@@ -173,7 +173,7 @@ int runBuild(const BuildOptions& options) {
 int runInfo(const InfoOptions& options) {
   CQaAltCvt grid;
   std::string error;
-  if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
+  if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
   printGeometry(s);
   if (s.noValue < static_cast<long long>(s.view.values.size()))
@@ -196,7 +196,7 @@ int runExport(const ExportOptions& options) {
                 ": grid export writes GTX files, named *.gtx");
   CQaAltCvt grid;
   std::string error;
-  if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
+  if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
   if (const int problem = qageocvt::writeGtxFile(options.output, s.view))
     return fail("cannot write " + options.output + ": " + std::strerror(problem));
@@ -211,7 +211,7 @@ int runExport(const ExportOptions& options) {
 bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& grid,
                        std::vector<PicturePoint>* out, std::string* error) {
   CQaGeoCvt cvt;
-  if (!loadCoordinateSystem(options.crs, &cvt, error)) return false;
+  if (!qageocvt::loadCoordinateSystem(options.crs, &cvt, error)) return false;
   const auto file = qageocvt::readHeightPointFile(options.points.c_str());
   if (!file || !file->recognised) {
     *error = "cannot read control points from " + options.points;
@@ -246,7 +246,7 @@ int runPlot(const PlotOptions& options) {
                 ": the output must end in .png, .svg or .pdf");
   CQaAltCvt grid;
   std::string error;
-  if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
+  if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
   GridPicture picture{s.view,   fileName(options.grid), {}, options.labels, s.minValue, s.maxValue,
                       s.noValue};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,10 +10,12 @@
 
 #include "ExitCode.h"
 #include "Par7Json.h"
-#include "ParameterFiles.h"
+#include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
+#include "datum/Par7Record.h"
 #include "datum/Par7Refusal.h"
+#include "geocvt/CoordinateSystemParameters.h"
 #include "platform/FileIo.h"
 #include "platform/IniDocument.h"
 #include "platform/WinFormat.h"
@@ -58,11 +61,19 @@ class ListingRedirect {
 
 // The parameters with their standard deviations, then sigma0, the redundancy
 // and the correlation matrix.
-void printParameters(const CQaPar7Cvt& par7, const QaPar7Precision& precision) {
+void printParameters(const CQaPar7Cvt& par7, const qageocvt::Par7Record& systems,
+                     const QaPar7Precision& precision) {
   double v[7] = {};
   par7.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   const double* s = precision.std;
-  std::printf("Seven parameters (source -> destination), value \u00b1 standard deviation:\n");
+  std::printf(
+      "Seven parameters that take the geocentric coordinates of\n"
+      "  DST %s\n"
+      "  to those of SRC %s:\n"
+      "  X(SRC) = D + (1 + Scale) R X(DST). The residuals below go from SRC to DST, as\n"
+      "  geocvt convert --from SRC --to DST does; it applies them either way by itself.\n",
+      systems.describeDestination().c_str(), systems.describeSource().c_str());
+  std::printf("Value \u00b1 standard deviation:\n");
   const char* shifts[] = {"Dx", "Dy", "Dz"};
   for (int i = 0; i < 3; ++i)
     std::printf("  %s    = %14.6f \u00b1 %.6f m\n", shifts[i], v[i], s[i]);
@@ -119,11 +130,16 @@ bool isTextOrNew(const std::string& path) {
          qageocvt::firstNonBlankIs(name, '[');
 }
 
+// The name a record keeps of a system: its file's name without the folders.
+std::string fileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
 int runSolve(const SolveOptions& options) {
   CQaGeoCvt source, destination;
   std::string error;
-  if (!loadCoordinateSystem(options.source, &source, &error) ||
-      !loadCoordinateSystem(options.destination, &destination, &error))
+  if (!qageocvt::loadCoordinateSystem(options.source, &source, &error) ||
+      !qageocvt::loadCoordinateSystem(options.destination, &destination, &error))
     return fail(error);
   const auto file = qageocvt::loadPar7ControlPoints(options.points);
   if (!file)
@@ -158,13 +174,19 @@ int runSolve(const SolveOptions& options) {
     return fail("will not write the parameters into " + options.output +
                 ": it is not a text parameter file (an old binary seven-parameter file keeps "
                 "its binary values on loading whatever text is added)");
+  const qageocvt::Par7Record systems{fileName(options.source), qageocvt::parametersOf(source),
+                                     fileName(options.destination),
+                                     qageocvt::parametersOf(destination)};
   if (options.json) {
-    writePar7Json(stdout, par7, result, file->points);
+    writePar7Json(stdout, par7, systems, result, file->points);
   } else {
-    printParameters(par7, result.precision);
+    printParameters(par7, systems, result.precision);
     printResiduals(file->points, result);
   }
-  if (!options.output.empty() && !par7.Save2File(options.output.c_str()))
+  qageocvt::Par7Values values{};
+  par7.Get_Cvt_Par(&values[0], &values[1], &values[2], &values[3], &values[4], &values[5],
+                   &values[6]);
+  if (!options.output.empty() && !qageocvt::savePar7File(options.output, values, &systems))
     return fail("cannot write the parameters into " + options.output);
   return kAllConverted;
 }
@@ -177,9 +199,11 @@ void addPar7Command(CLI::App& app, int* exitCode) {
   auto options = std::make_shared<SolveOptions>();
   CLI::App* solve = par7->add_subcommand(
       "solve",
-      "Solve the seven parameters that take SRC's geocentric coordinates to DST's from a "
-      "control-point file (lines \"ID srcX srcY srcZ desX desY desZ\", or a first line with "
-      "their count). Prints the parameters and the residuals of every point.");
+      "Solve seven parameters between SRC and DST from a control-point file (lines \"ID srcX "
+      "srcY srcZ desX desY desZ\", or a first line with their count). Their formula takes DST's "
+      "geocentric coordinates to SRC's; -o records both systems beside them, so that geocvt "
+      "convert and proj apply them either way by --from and --to alone. Prints the parameters "
+      "and the residuals of every point (from SRC to DST).");
   solve->add_option("--src", options->source, "Coordinate-system file (.gcd) of srcX srcY srcZ")
       ->required();
   solve
@@ -205,7 +229,8 @@ void addPar7Command(CLI::App& app, int* exitCode) {
   solve->add_flag("--json", options->json,
                   "Write the whole solution as JSON on standard output instead of the tables");
   solve->add_option("-o,--output", options->output,
-                    "Write the [Param7Inf] section into this file (other sections kept)");
+                    "Write the [Param7Inf] section, and the [Param7Systems] record of SRC and "
+                    "DST, into this file (other sections kept)");
   solve->add_flag("-v,--verbose", options->verbose,
                   "Show the library's solver listings on standard error");
   solve->callback([options, exitCode] { *exitCode = runSolve(*options); });

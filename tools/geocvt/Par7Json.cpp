@@ -52,12 +52,19 @@ const char* par7UseName(qageocvt::Par7PointUse use) {
 }
 
 void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
-                   const qageocvt::Par7Calculation& result,
+                   const qageocvt::Par7Record& systems, const qageocvt::Par7Calculation& result,
                    std::span<const qageocvt::Par7ControlPoint> points) {
   double v[7] = {};
   parameters.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   const QaPar7Precision& p = result.precision;
-  std::fprintf(out, "{\n  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"parameters\": {\n",
+  std::fprintf(out,
+               "{\n  \"maps\": \"destination_to_source\",\n  \"source\": {\"name\": %s, "
+               "\"description\": %s},\n  \"destination\": {\"name\": %s, \"description\": %s},\n",
+               quoted(systems.sourceName).c_str(),
+               quoted(qageocvt::describeSystem(systems.sourceSystem())).c_str(),
+               quoted(systems.destinationName).c_str(),
+               quoted(qageocvt::describeSystem(systems.destinationSystem())).c_str());
+  std::fprintf(out, "  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"parameters\": {\n",
                number(p.sigma0).c_str(), p.redundancy);
   for (int i = 0; i < 7; ++i)
     std::fprintf(out, "    \"%s\": {\"value\": %s, \"std\": %s}%s\n", kNames[i],

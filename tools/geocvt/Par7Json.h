@@ -1,4 +1,6 @@
-// The seven-parameter solution as JSON for other programs: sigma0, redundancy,
+// The seven-parameter solution as JSON for other programs: which way the
+// parameters map ("maps": "destination_to_source", with the "source" and
+// "destination" systems: their file names and descriptions), sigma0, redundancy,
 // the parameters keyed Dx .. Scale (value and std in the parameter file's units:
 // m, rad, dimensionless), the 7 x 7 correlation matrix, and every point with its
 // residual [x, y, z] (destination units, computed minus given; null where none
@@ -12,11 +14,12 @@
 
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoint.h"
+#include "datum/Par7Record.h"
 
 namespace geocvt {
 
 void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
-                   const qageocvt::Par7Calculation& result,
+                   const qageocvt::Par7Record& systems, const qageocvt::Par7Calculation& result,
                    std::span<const qageocvt::Par7ControlPoint> points);
 
 const char* par7UseName(qageocvt::Par7PointUse use);

@@ -6,8 +6,7 @@
 
 #include "ConvertChain.h"
 #include "ExitCode.h"
-#include "ParameterFiles.h"
-#include "ProjPipeline.h"
+#include "conversion/ProjPipeline.h"
 
 namespace geocvt {
 namespace {
@@ -16,43 +15,21 @@ struct ProjOptions : ChainOptions {
   std::string gtx;
 };
 
-Par7Direction directionOf(const ProjOptions& options) {
-  if (options.par7Inverse) return Par7Direction::forward;
-  if (options.firstOrder) return Par7Direction::firstOrderReverse;
-  return Par7Direction::exactReverse;
-}
-
 int runProj(const ProjOptions& options) {
-  ProjSystem source{options.from, {}, {}}, destination{options.to, {}, {}};
   std::string error;
-  if (!loadCoordinateSystem(options.from, &source.cvt, &error, &source.lambertParallels) ||
-      !loadCoordinateSystem(options.to, &destination.cvt, &error, &destination.lambertParallels))
-    return fail(error);
-
-  std::optional<ProjDatumStep> datum;
-  if (!options.par7.empty()) {
-    datum.emplace();
-    if (!loadPar7(options.par7, &datum->par7, &error)) return fail(error);
-    datum->direction = directionOf(options);
-  }
-  std::optional<ProjHeightStep> height;
-  if (!options.geoid.empty()) {
-    CQaAltCvt grid;
-    if (!loadHeightGrid(options.geoid, &grid, &error)) return fail(error);
-    const std::string gtx =
-        !options.gtx.empty()
-            ? options.gtx
-            : std::filesystem::path(options.geoid).replace_extension(".gtx").string();
-    height = ProjHeightStep{gtx, options.height == "local"};
-  }
-
-  const auto pipeline = buildProjPipeline(source, destination, datum, height, &error);
+  const std::optional<qageocvt::Conversion> conversion = loadChain(options, &error);
+  if (!conversion) return fail(error);
+  const std::string gtx =
+      !options.gtx.empty() || options.geoid.empty()
+          ? options.gtx
+          : std::filesystem::path(options.geoid).replace_extension(".gtx").string();
+  const auto pipeline = qageocvt::projPipeline(*conversion, gtx, &error);
   if (!pipeline) return fail(error);
   std::printf("%s\n", pipeline->c_str());
-  if (height && !std::filesystem::exists(height->gtxPath))
+  if (conversion->height && !std::filesystem::exists(gtx))
     std::fprintf(stderr,
                  "geocvt: %s does not exist yet: write it with geocvt grid export %s -o %s\n",
-                 height->gtxPath.c_str(), options.geoid.c_str(), height->gtxPath.c_str());
+                 gtx.c_str(), options.geoid.c_str(), gtx.c_str());
   return kAllConverted;
 }
 

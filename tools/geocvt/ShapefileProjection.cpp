@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numbers>
 
+#include "geocvt/CoordinateSystemParameters.h"
+
 namespace geocvt {
 namespace {
 
@@ -22,11 +24,8 @@ bool isWgs84Ellipsoid(int kind, double a, double b) {
 }  // namespace
 
 std::string standardProjection(const CQaGeoCvt& system) {
-  int ellipsoid = 0, projection = 0, elevation = 0;
-  double a = 0, b = 0, originLatitude = 0, centralMeridian = 0, falseEasting = 0, falseNorthing = 0,
-         scale = 0;
-  system.Get_Cvt_Par(&ellipsoid, &projection, &a, &b, &originLatitude, &centralMeridian,
-                     &falseEasting, &falseNorthing, &scale, &elevation, nullptr);
+  const auto [ellipsoid, projection, a, b, originLatitude, centralMeridian, falseEasting,
+              falseNorthing, scale, elevationId, heightAdjustment] = qageocvt::parametersOf(system);
   if (!isWgs84Ellipsoid(ellipsoid, a, b)) return {};
   if (projection == 0) return kWgs84Geographic;
   const bool utmScale = projection == 3 || (projection == 1 && scale == 0.9996);

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <new>
 
 #include "ConvertCommand.h"
@@ -21,8 +22,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);
-    return status == 0 ? 0 : geocvt::kUsageOrFileError;
+    const int status = app.exit(e);  // help on standard output, errors on standard error
+    if (status != 0) return geocvt::kUsageOrFileError;
+    if (!std::cout.flush()) return geocvt::fail("writing standard output failed");
+    return 0;
   } catch (const std::bad_alloc&) {
     // The command's output was never committed: an old output file stays.
     return geocvt::fail("out of memory; nothing written");

@@ -1,4 +1,4 @@
-#include "ParameterFiles.h"
+#include "conversion/ParameterFileLoaders.h"
 
 #include "datum/Par7FileCheck.h"
 #include "geocvt/GeoCvtSection.h"
@@ -7,41 +7,44 @@
 #include "platform/FileIo.h"
 #include "platform/IniDocument.h"
 
-namespace geocvt {
+namespace qageocvt {
 
 bool loadCoordinateSystem(const std::string& path, CQaGeoCvt* cvt, std::string* error,
-                          qageocvt::StandardParallels* lambertParallels) {
-  if (!qageocvt::pathExists(path.c_str())) {
+                          StandardParallels* lambertParallels) {
+  if (!pathExists(path.c_str())) {
     *error = "coordinate-system file " + path + " does not exist";
     return false;
   }
-  const auto doc = qageocvt::IniDocument::read(path);
+  const auto doc = IniDocument::read(path);
   if (!doc || !doc->hasSection("GeoCvtInf") || !cvt->Load4File(path.c_str())) {
     *error = "coordinate-system file " + path +
              " is not a parameter file with a [GeoCvtInf] section (or its path is longer "
              "than 255 characters)";
     return false;
   }
-  if (const auto problem = qageocvt::coordinateSystemFileProblem(path.c_str())) {
+  if (const auto problem = coordinateSystemFileProblem(path.c_str())) {
     *error = "coordinate-system file " + path + ": " + problem->key + ": " + problem->reason;
     return false;
   }
-  const qageocvt::GeoCvtSection section = qageocvt::readGeoCvtSection(*doc);
-  qageocvt::setLambertParallelsAsWritten(cvt, section.stdPar1Deg, section.stdPar2Deg);
+  const GeoCvtSection section = readGeoCvtSection(*doc);
+  setLambertParallelsAsWritten(cvt, section.stdPar1Deg, section.stdPar2Deg);
   if (lambertParallels != nullptr)
-    *lambertParallels = qageocvt::unpackParallels(
-        qageocvt::packParallelsAsWritten(section.stdPar1Deg, section.stdPar2Deg));
+    *lambertParallels =
+        unpackParallels(packParallelsAsWritten(section.stdPar1Deg, section.stdPar2Deg));
   return true;
 }
 
-bool loadPar7(const std::string& path, CQaPar7Cvt* par7, std::string* error) {
-  const qageocvt::Par7FileReading reading = qageocvt::readPar7FileStrictly(path.c_str());
+bool loadDatumParameters(const std::string& path, DatumParameters* parameters, std::string* error) {
+  const Par7FileReading reading = readPar7FileStrictly(path.c_str());
   if (!reading.values) {
     *error = "seven-parameter file " + path + ": " + reading.problem;
     return false;
   }
-  const qageocvt::Par7Values& v = *reading.values;
-  par7->Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  const Par7Values& v = *reading.values;
+  parameters->par7.Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  parameters->record = reading.record.record;
+  parameters->recordProblem = reading.record.problem;
+  parameters->name = path;
   return true;
 }
 
@@ -62,4 +65,4 @@ bool loadHeightGrid(const std::string& path, CQaAltCvt* grid, std::string* error
   return true;
 }
 
-}  // namespace geocvt
+}  // namespace qageocvt

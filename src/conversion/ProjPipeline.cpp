@@ -1,4 +1,4 @@
-#include "ProjPipeline.h"
+#include "conversion/ProjPipeline.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "geocvt/CoordinateSystemParameters.h"
 #include "geocvt/GeoConstants.h"
 #include "geocvt/Lambert2SP.h"
 
-namespace geocvt {
+namespace qageocvt {
 namespace {
 
 // PROJ's helmert takes rotations in arc-seconds and the scale in parts per million.
-constexpr double kArcSecondsPerRadian = 180 * 3600 / qageocvt::kPi;
+constexpr double kArcSecondsPerRadian = 180 * 3600 / kPi;
 constexpr double kPartsPerMillion = 1e6;
 
 // How far the pole of the ellipsoid that a converter's geocentric conversions
@@ -33,32 +34,15 @@ std::string number(double value) {
 // library's own conversion (degrees * kDegToRad) turns back into it, so that 117
 // degrees is written "117" rather than "117.00000000000001".
 std::string degrees(double radians) {
-  const double value = radians * qageocvt::kRadToDeg + 0.0;
+  const double value = radians * kRadToDeg + 0.0;
   for (int decimals = 0; decimals <= 20; ++decimals) {
     char text[512];
     const auto result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     const std::string written(text, result.ptr);
-    if (std::strtod(written.c_str(), nullptr) * qageocvt::kDegToRad == radians) return written;
+    if (std::strtod(written.c_str(), nullptr) * kDegToRad == radians) return written;
   }
   return number(value);
-}
-
-struct SystemParameters {
-  int ellipsoid = 0;
-  int projection = 0;
-  double a = 0, b = 0;  // b is the flattening for the Lambert kind
-  double lat0 = 0, lon0 = 0;
-  double falseEasting = 0, falseNorthing = 0;
-  double scale = 0;
-};
-
-SystemParameters parametersOf(const CQaGeoCvt& cvt) {
-  SystemParameters p;
-  int elevationId = 0;
-  cvt.Get_Cvt_Par(&p.ellipsoid, &p.projection, &p.a, &p.b, &p.lat0, &p.lon0, &p.falseEasting,
-                  &p.falseNorthing, &p.scale, &elevationId, nullptr);
-  return p;
 }
 
 // A system as PROJ steps: from its own coordinates to geodetic radians, back,
@@ -69,54 +53,57 @@ struct SystemSteps {
   std::string cart;
 };
 
-std::optional<SystemSteps> lambertSteps(const ProjSystem& system, const SystemParameters& p) {
+std::optional<SystemSteps> lambertSteps(const ConversionSystem& system,
+                                        const CoordinateSystemParameters& p) {
   const auto [p1, p2] = system.lambertParallels;
-  const std::string ellipsoid = "+a=" + number(p.a) + " +rf=" + number(1 / p.b);
+  const std::string ellipsoid =
+      "+a=" + number(p.semiMajorAxis) + " +rf=" + number(1 / p.semiMinorAxis);
   // A tangent cone has its origin on the one parallel; the origin latitude
   // then plays no part (CLambert2SP).
-  const bool tangent = !(std::fabs(p1 * qageocvt::kPi / 180 - p2 * qageocvt::kPi / 180) >
-                         qageocvt::CLambert2SP::kEqualParallels);
+  const bool tangent = !(std::fabs(p1 * kPi / 180 - p2 * kPi / 180) > CLambert2SP::kEqualParallels);
   const std::string lcc = "+proj=lcc +lat_1=" + number(p1) + " +lat_2=" + number(p2) +
-                          " +lat_0=" + (tangent ? number(p1) : degrees(p.lat0)) +
-                          " +lon_0=" + degrees(p.lon0) + " +x_0=" + number(p.falseEasting) +
-                          " +y_0=" + number(p.falseNorthing) + " " + ellipsoid;
+                          " +lat_0=" + (tangent ? number(p1) : degrees(p.originLatitude)) +
+                          " +lon_0=" + degrees(p.centralMeridian) +
+                          " +x_0=" + number(p.falseEasting) + " +y_0=" + number(p.falseNorthing) +
+                          " " + ellipsoid;
   return SystemSteps{"+inv " + lcc, lcc, "+proj=cart " + ellipsoid};
 }
 
-std::optional<SystemSteps> transverseMercatorOrGeodeticSteps(const ProjSystem& system,
-                                                             SystemParameters p,
+std::optional<SystemSteps> transverseMercatorOrGeodeticSteps(const ConversionSystem& system,
+                                                             CoordinateSystemParameters p,
                                                              std::string* error) {
   // The table axes replace the ones read back, as Set_Cvt_Par does; then the
   // axes must be those of the geocentric conversions (a transverse Mercator
   // block that Set_Cvt_Par rejected reads back as WGS84 whatever the axes).
-  CQaGeoCvt::GetEplsDefPar(p.ellipsoid, &p.a, &p.b, nullptr);
+  CQaGeoCvt::GetEplsDefPar(p.ellipsoid, &p.semiMajorAxis, &p.semiMinorAxis, nullptr);
   double equatorX = 0, equatorY = 0, equatorZ = 0, poleX = 0, poleY = 0, poleZ = 0;
   system.cvt.Cvt_LBH2CXYZ(0, 0, 0, &equatorX, &equatorY, &equatorZ);
-  system.cvt.Cvt_LBH2CXYZ(0, qageocvt::kHalfPi, 0, &poleX, &poleY, &poleZ);
-  if (!(equatorX == p.a && std::fabs(poleZ - p.b) <= kPoleTolerance)) {
+  system.cvt.Cvt_LBH2CXYZ(0, kHalfPi, 0, &poleX, &poleY, &poleZ);
+  if (!(equatorX == p.semiMajorAxis && std::fabs(poleZ - p.semiMinorAxis) <= kPoleTolerance)) {
     *error = system.name +
              ": the axes of its ellipsoid cannot be read back (its transverse Mercator values "
              "are rejected: give it a ProjectScale between 0.3 and 3), so PROJ cannot be given "
              "its ellipsoid";
     return std::nullopt;
   }
-  const std::string ellipsoid = "+a=" + number(p.a) + " +b=" + number(p.b);
+  const std::string ellipsoid = "+a=" + number(p.semiMajorAxis) + " +b=" + number(p.semiMinorAxis);
   const std::string cart = "+proj=cart " + ellipsoid;
-  if (p.projection == qageocvt::kProjGeodetic)
+  if (p.projection == kProjGeodetic)
     return SystemSteps{"+proj=unitconvert +xy_in=deg +xy_out=rad",
                        "+proj=unitconvert +xy_in=rad +xy_out=deg", cart};
   // Every other code is the transverse Mercator with the scale factor read
   // back (1 for Gauss-Kruger, 0.9996 for UTM).
-  const std::string tmerc = "+proj=tmerc +lat_0=" + degrees(p.lat0) + " +lon_0=" + degrees(p.lon0) +
-                            " +k_0=" + number(p.scale) + " +x_0=" + number(p.falseEasting) +
-                            " +y_0=" + number(p.falseNorthing) + " " + ellipsoid;
+  const std::string tmerc = "+proj=tmerc +lat_0=" + degrees(p.originLatitude) +
+                            " +lon_0=" + degrees(p.centralMeridian) + " +k_0=" + number(p.scale) +
+                            " +x_0=" + number(p.falseEasting) + " +y_0=" + number(p.falseNorthing) +
+                            " " + ellipsoid;
   return SystemSteps{"+inv " + tmerc, tmerc, cart};
 }
 
-std::optional<SystemSteps> systemSteps(const ProjSystem& system, std::string* error) {
-  const SystemParameters p = parametersOf(system.cvt);
-  if (p.projection == qageocvt::kProjGeocentric) return SystemSteps{};
-  if (p.projection == qageocvt::kProjLambert) return lambertSteps(system, p);
+std::optional<SystemSteps> systemSteps(const ConversionSystem& system, std::string* error) {
+  const CoordinateSystemParameters p = parametersOf(system.cvt);
+  if (p.projection == kProjGeocentric) return SystemSteps{};
+  if (p.projection == kProjLambert) return lambertSteps(system, p);
   return transverseMercatorOrGeodeticSteps(system, p, error);
 }
 
@@ -154,16 +141,17 @@ std::string affine(const CQaPar7Cvt& par7) {
   return text;
 }
 
-std::string datumStep(const ProjDatumStep& datum) {
+std::string datumStep(const ConversionDatumStep& datum) {
+  const CQaPar7Cvt& par7 = datum.parameters.par7;
   switch (datum.direction) {
-    case Par7Direction::forward:
-      return helmert(datum.par7, 1);
-    case Par7Direction::firstOrderReverse:
-      return helmert(datum.par7, -1);
-    case Par7Direction::exactReverse:
+    case DatumDirection::destinationToSource:
+      return helmert(par7, 1);
+    case DatumDirection::sourceToDestinationFirstOrder:
+      return helmert(par7, -1);
+    case DatumDirection::sourceToDestination:
       break;
   }
-  return "+inv " + affine(datum.par7);
+  return "+inv " + affine(par7);
 }
 
 // A file name PROJ's +grids takes as one name: no blank ends the value, no comma
@@ -177,31 +165,25 @@ bool nameableGrid(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> buildProjPipeline(const ProjSystem& source,
-                                             const ProjSystem& destination,
-                                             const std::optional<ProjDatumStep>& datum,
-                                             const std::optional<ProjHeightStep>& height,
-                                             std::string* error) {
-  const auto from = systemSteps(source, error);
+std::optional<std::string> projPipeline(const Conversion& conversion, const std::string& gtxPath,
+                                        std::string* error) {
+  const auto from = systemSteps(conversion.source, error);
   if (!from) return std::nullopt;
-  const auto to = systemSteps(destination, error);
+  const auto to = systemSteps(conversion.destination, error);
   if (!to) return std::nullopt;
 
   std::vector<std::string> steps = {from->toGeodetic, from->cart};
-  if (datum) steps.push_back(datumStep(*datum));
+  if (conversion.datum) steps.push_back(datumStep(*conversion.datum));
   if (!to->cart.empty()) steps.push_back("+inv " + to->cart);
-  if (height) {
-    if (to->cart.empty()) {
-      *error = "--geoid needs a destination with heights (not geocentric)";
-      return std::nullopt;
-    }
-    if (!nameableGrid(height->gtxPath)) {
-      *error = "PROJ cannot name the grid file \"" + height->gtxPath +
+  if (conversion.height) {
+    if (!nameableGrid(gtxPath)) {
+      *error = "PROJ cannot name the grid file \"" + gtxPath +
                "\" (blanks, commas or quotes in it, or a leading '@')";
       return std::nullopt;
     }
-    steps.push_back("+proj=vgridshift +grids=" + height->gtxPath +
-                    (height->toLocal ? " +multiplier=-1" : " +multiplier=1"));
+    steps.push_back(
+        "+proj=vgridshift +grids=" + gtxPath +
+        (conversion.height->step == HeightStep::toLocal ? " +multiplier=-1" : " +multiplier=1"));
   }
   steps.push_back(to->fromGeodetic);
 
@@ -211,4 +193,4 @@ std::optional<std::string> buildProjPipeline(const ProjSystem& source,
   return pipeline.empty() ? "+proj=noop" : "+proj=pipeline" + pipeline;
 }
 
-}  // namespace geocvt
+}  // namespace qageocvt

@@ -1,0 +1,82 @@
+// What a conversion is, as one value: the source and destination systems, the
+// datum step (seven parameters and which way they are applied) and the height
+// step. Every front end (geocvt, the Python module) builds its conversion here,
+// strictly, and makes from it the Transformer that converts and the PROJ
+// pipeline that does the same in PROJ.
+//
+// The datum step's direction follows from the systems the parameters were
+// solved between when their file records them: from the solve's source to its
+// destination when the source and destination are on the solve's ellipsoids,
+// the other way when they are swapped. See DatumDirection for the names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qageocvt/QaAltCvt.h>
+#include <qageocvt/QaGeoCvt.h>
+#include <qageocvt/Transformer.h>
+
+#include "conversion/ParameterFileLoaders.h"
+#include "geocvt/ParallelPacking.h"
+
+namespace qageocvt {
+
+struct ConversionSystem {
+  std::string name;  // the file it came from, for messages; may be empty
+  CQaGeoCvt cvt;
+  // For the Lambert kind: the standard parallels in degrees as the converter
+  // took them (its Get_Cvt_Par packs them again and may cut the first by 0.001).
+  StandardParallels lambertParallels{};
+};
+
+struct ConversionDatumStep {
+  DatumParameters parameters;
+  DatumDirection direction = DatumDirection::sourceToDestination;
+};
+
+struct ConversionHeightStep {
+  CQaAltCvt grid;
+  HeightStep step = HeightStep::toLocal;
+  std::string name;  // the grid's file, for messages; may be empty
+};
+
+struct Conversion {
+  ConversionSystem source;
+  ConversionSystem destination;
+  std::optional<ConversionDatumStep> datum;
+  std::optional<ConversionHeightStep> height;
+
+  Transformer transformer() const;
+};
+
+// The conversion, or nothing with *error saying why: seven parameters whose
+// recorded systems fit neither way between source and destination, a requested
+// direction that the record contradicts, parameters without a record and
+// without a requested direction, a height step with a geocentric destination.
+std::optional<Conversion> makeConversion(ConversionSystem source, ConversionSystem destination,
+                                         std::optional<DatumParameters> datum,
+                                         std::optional<DatumDirection> requested,
+                                         std::optional<ConversionHeightStep> height,
+                                         std::string* error);
+
+// The files of a conversion (empty: not given).
+struct ConversionFiles {
+  std::string from;
+  std::string to;
+  std::string par7;
+  std::optional<DatumDirection> direction;  // as the user asked, if they did
+  std::string geoid;
+  HeightStep heightStep = HeightStep::toLocal;
+};
+
+std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error);
+
+// What is allowed but most often a slip, one sentence each: rotations above
+// 1e-3 rad, |Scale| above 1e-3 or shifts above 10 km (arc-seconds typed as
+// radians, ppm as a ratio, a shift in the wrong unit); two systems on different
+// ellipsoids without seven parameters.
+std::vector<std::string> conversionWarnings(const Conversion& conversion);
+
+}  // namespace qageocvt
