@@ -18,83 +18,30 @@ constexpr int kExactDecimals = 16;  // 17 significant digits: every double comes
 constexpr int kValueDecimals = 15;  // as the seven values are written
 
 // The coordinate-system keys kept for each system, as a [GeoCvtInf] section
-// names them; angles in degrees there.
-enum class Field { ellipsoid, projection, a, b, originLatitude, centralMeridian, fe, fn, scale };
-struct SystemKey {
+// names them: two codes, then numbers (angles in degrees in the file).
+struct CodeKey {
   const char* name;
-  Field field;
+  int CoordinateSystemParameters::*field;
 };
-constexpr std::array<SystemKey, 9> kSystemKeys = {{
-    {"Ellipsoid", Field::ellipsoid},
-    {"Projectid", Field::projection},
-    {"EllipsoA", Field::a},
-    {"EllipsoB", Field::b},
-    {"ProjectOriLat", Field::originLatitude},
-    {"ProjectCenMeri", Field::centralMeridian},
-    {"ProjectFalseEas", Field::fe},
-    {"ProjectFalseNor", Field::fn},
-    {"ProjectScale", Field::scale},
+constexpr std::array<CodeKey, 2> kCodeKeys = {{
+    {"Ellipsoid", &CoordinateSystemParameters::ellipsoid},
+    {"Projectid", &CoordinateSystemParameters::projection},
 }};
-
-double fieldValue(const CoordinateSystemParameters& p, Field field) {
-  switch (field) {
-    case Field::ellipsoid:
-      return p.ellipsoid;
-    case Field::projection:
-      return p.projection;
-    case Field::a:
-      return p.semiMajorAxis;
-    case Field::b:
-      return p.semiMinorAxis;
-    case Field::originLatitude:
-      return p.originLatitude * kRadToDeg;
-    case Field::centralMeridian:
-      return p.centralMeridian * kRadToDeg;
-    case Field::fe:
-      return p.falseEasting;
-    case Field::fn:
-      return p.falseNorthing;
-    case Field::scale:
-      return p.scale;
-  }
-  return 0;
-}
-
-void setField(CoordinateSystemParameters* p, Field field, double value) {
-  switch (field) {
-    case Field::ellipsoid:
-      p->ellipsoid = static_cast<int>(value);
-      break;
-    case Field::projection:
-      p->projection = static_cast<int>(value);
-      break;
-    case Field::a:
-      p->semiMajorAxis = value;
-      break;
-    case Field::b:
-      p->semiMinorAxis = value;
-      break;
-    case Field::originLatitude:
-      p->originLatitude = value * kDegToRad;
-      break;
-    case Field::centralMeridian:
-      p->centralMeridian = value * kDegToRad;
-      break;
-    case Field::fe:
-      p->falseEasting = value;
-      break;
-    case Field::fn:
-      p->falseNorthing = value;
-      break;
-    case Field::scale:
-      p->scale = value;
-      break;
-  }
-}
-
-bool isCode(Field field) {
-  return field == Field::ellipsoid || field == Field::projection;
-}
+struct NumberKey {
+  const char* name;
+  double CoordinateSystemParameters::*field;
+  bool angle;  // radians in the field, degrees in the file
+};
+constexpr std::array<NumberKey, 7> kNumberKeys = {{
+    {"EllipsoA", &CoordinateSystemParameters::semiMajorAxis, false},
+    {"EllipsoB", &CoordinateSystemParameters::semiMinorAxis, false},
+    {"ProjectOriLat", &CoordinateSystemParameters::originLatitude, true},
+    {"ProjectCenMeri", &CoordinateSystemParameters::centralMeridian, true},
+    {"ProjectFalseEas", &CoordinateSystemParameters::falseEasting, false},
+    {"ProjectFalseNor", &CoordinateSystemParameters::falseNorthing, false},
+    {"ProjectScale", &CoordinateSystemParameters::scale, false},
+}};
+constexpr int kLargestCode = 99;
 
 // The whole text as one number, or nothing.
 std::optional<double> number(const std::string& text) {
@@ -122,16 +69,26 @@ std::string forParameters(const Par7Values& values) {
 std::optional<CoordinateSystemParameters> readSystem(const IniDocument& doc, const char* prefix,
                                                      std::string* problem) {
   CoordinateSystemParameters p;
-  for (const SystemKey& key : kSystemKeys) {
-    const std::string name = prefix + std::string(key.name);
+  const auto valueOf = [&](const char* key) -> std::optional<double> {
+    const std::string name = prefix + std::string(key);
     const std::optional<std::string> text = doc.value(kPar7RecordSection, name);
     const std::optional<double> value = text ? number(*text) : std::nullopt;
-    if (!value ||
-        (isCode(key.field) && (*value != std::floor(*value) || *value < 0 || *value > 99))) {
-      *problem = name + (text ? " is not a valid value" : " is missing");
+    if (!value) *problem = name + (text ? " is not a valid value" : " is missing");
+    return value;
+  };
+  for (const CodeKey& key : kCodeKeys) {
+    const std::optional<double> value = valueOf(key.name);
+    if (!value) return std::nullopt;
+    if (*value != std::floor(*value) || *value < 0 || *value > kLargestCode) {
+      *problem = prefix + std::string(key.name) + " is not a valid value";
       return std::nullopt;
     }
-    setField(&p, key.field, *value);
+    p.*key.field = static_cast<int>(*value);
+  }
+  for (const NumberKey& key : kNumberKeys) {
+    const std::optional<double> value = valueOf(key.name);
+    if (!value) return std::nullopt;
+    p.*key.field = key.angle ? *value * kDegToRad : *value;
   }
   return p;
 }
@@ -204,12 +161,13 @@ void setPar7Record(IniDocument* doc, const Par7Record& record, const Par7Values&
   const auto system = [&](const char* prefix, const std::string& name,
                           const CoordinateSystemParameters& p) {
     doc->setValue(kPar7RecordSection, prefix + std::string("Name"), oneLine(name));
-    for (const SystemKey& key : kSystemKeys) {
-      const double value = fieldValue(p, key.field);
+    for (const CodeKey& key : kCodeKeys)
       doc->setValue(kPar7RecordSection, prefix + std::string(key.name),
-                    isCode(key.field) ? std::to_string(static_cast<int>(value))
-                                      : formatExponent(value, kExactDecimals));
-    }
+                    std::to_string(p.*key.field));
+    for (const NumberKey& key : kNumberKeys)
+      doc->setValue(
+          kPar7RecordSection, prefix + std::string(key.name),
+          formatExponent(key.angle ? p.*key.field * kRadToDeg : p.*key.field, kExactDecimals));
   };
   system("Source", record.sourceName, record.source);
   system("Destination", record.destinationName, record.destination);

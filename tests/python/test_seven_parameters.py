@@ -94,12 +94,17 @@ def test_solve_drops_a_gross_error():
     assert kept.used.all(), "without detect every point is used"
 
 
-def test_solve_agrees_with_geocvt(examples, geocvt):
+def example_control_points(examples):
+    """The example control points' six coordinates and their two systems."""
     rows = [line.split() for line in (examples / "beijing54-gk20-wgs84-utm50n.gcp").read_text().splitlines()
             if line.strip()]
-    values = np.array([[float(v) for v in r[1:7]] for r in rows])
-    source = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
-    destination = qageocvt.CoordinateSystem.load(examples / "wgs84-utm50n.gcd")
+    return (np.array([[float(v) for v in r[1:7]] for r in rows]),
+            qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd"),
+            qageocvt.CoordinateSystem.load(examples / "wgs84-utm50n.gcd"))
+
+
+def test_solve_agrees_with_geocvt(examples, geocvt):
+    values, source, destination = example_control_points(examples)
     solution = qageocvt.SevenParameters.solve(values[:, :3], values[:, 3:], detect=True,
                                               source=source, destination=destination)
     cli = json.loads(geocvt("par7", "solve", "--src", str(examples / "beijing54-gk20.gcd"),
@@ -123,11 +128,7 @@ def test_solve_agrees_with_geocvt(examples, geocvt):
 
 
 def test_solved_parameters_keep_their_systems(examples, tmp_path):
-    rows = [line.split() for line in (examples / "beijing54-gk20-wgs84-utm50n.gcp").read_text().splitlines()
-            if line.strip()]
-    values = np.array([[float(v) for v in r[1:7]] for r in rows])
-    source = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
-    destination = qageocvt.CoordinateSystem.load(examples / "wgs84-utm50n.gcd")
+    values, source, destination = example_control_points(examples)
     solved = qageocvt.SevenParameters.solve(values[:, :3], values[:, 3:], detect=True,
                                             source=source, destination=destination).parameters
     assert solved.solved_between[1] == source and solved.solved_between[3] == destination
