@@ -101,6 +101,28 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
                                                : QaPar7DetectTwoSigma;
   solver.SolveInto(&solved, destinationPoints.data(), sourcePoints.data(),
                    static_cast<int>(sourcePoints.size()), rule, options.criticalValue);
+  // The points the rejection kept must still determine the parameters: dropping
+  // outliers can leave a set that does not (two positions, a line).
+  if (rule != QaPar7DetectNone) {
+    DistinctPositions kept;
+    std::vector<tagDPT3D> keptDestination;
+    for (std::size_t j = 0; j < control.size(); ++j) {
+      if (solver.excluded(static_cast<int>(j))) continue;
+      kept.add(points[control[j]].source.x, points[control[j]].source.y);
+      keptDestination.push_back(destinationPoints[j]);
+    }
+    result.afterRejection = true;
+    if (!kept.enough()) {
+      result.status = Par7CalculationStatus::tooFewPositions;
+      return result;
+    }
+    result.condition = par7NormalCondition(keptDestination);
+    if (!(result.condition <= kMaxPar7Condition)) {
+      result.status = Par7CalculationStatus::illConditioned;
+      return result;
+    }
+    result.afterRejection = false;
+  }
   double v[7];
   solved.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   for (const double value : v) {

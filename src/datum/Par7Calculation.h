@@ -1,9 +1,10 @@
 // The seven-parameter calculator's computation: from control points known in a
-// source and a destination coordinate system, the seven parameters that take the
-// source's geocentric coordinates into the destination's.
+// source and a destination coordinate system, the seven parameters between the
+// two systems' geocentric coordinates.
 //
 // Direction: the destination system plays LC and the source system WC, so the
-// solved CQaPar7Cvt maps source -> destination with Cvt_WCXYZ2LCXYZ.
+// parameters' formula (Cvt_LCXYZ2WCXYZ) takes destination to source, and
+// Cvt_WCXYZ2LCXYZ goes source -> destination.
 //
 // Plan only: wherever a destination height is needed, the point's source height
 // is used, so only the horizontal positions carry information (desZ must still be
@@ -65,7 +66,9 @@ struct Par7Calculation {
   std::vector<Par7PointResult> points;  // one per input point when solved
   // The complete points left out as unusable, by index (also when not solved).
   std::vector<std::size_t> unusable;
-  double condition = 0;         // of the scaled normal matrix, once it was formed
+  double condition = 0;  // of the scaled normal matrix of the points used, once it was formed
+  // The refusal concerns the points that the gross-error rejection left.
+  bool afterRejection = false;
   QaPar7Precision precision{};  // of the geocentric solution, when solved
 };
 

@@ -3,8 +3,9 @@
 #include "platform/WinFormat.h"
 
 namespace qageocvt {
+namespace {
 
-std::string par7Refusal(const Par7Calculation& result) {
+std::string refusalReason(const Par7Calculation& result) {
   switch (result.status) {
     case Par7CalculationStatus::tooFewPoints:
       return "Points less 3 ,Please append more points. (at least 3 are needed)";
@@ -21,6 +22,15 @@ std::string par7Refusal(const Par7Calculation& result) {
       break;
   }
   return {};
+}
+
+}  // namespace
+
+std::string par7Refusal(const Par7Calculation& result) {
+  const std::string reason = refusalReason(result);
+  return result.afterRejection && !reason.empty()
+             ? reason + ", among the points that the gross-error rejection kept"
+             : reason;
 }
 
 }  // namespace qageocvt

@@ -15,6 +15,7 @@
 #include <qageocvt/QaPar7Cvt.h>
 
 #include "RunTool.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
@@ -293,6 +294,121 @@ TEST(Par7Cli, ConvertChecksWhatTheParameterFilesHold) {
       EXPECT_NE(run.err.find(c.refusal), std::string::npos) << c.name << ": " << run.err;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "ID srcX srcY srcZ desX desY desZ" lines of the example control points, by ID.
+std::map<std::string, std::string> exampleControlLines() {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(readFile(kControlPoints));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string id;
+    if (fields >> id && id[0] != '#') lines[id] = line.substr(line.find(id) + id.size());
+  }
+  return lines;
+}
+
+// Destinations made from sources through the example parameters, as control lines.
+std::string controlLinesThroughTheExample(const std::vector<std::array<double, 3>>& sources) {
+  std::string input;
+  for (std::size_t k = 0; k < sources.size(); ++k)
+    input += "P" + std::to_string(k) + " " + std::to_string(sources[k][0]) + " " +
+             std::to_string(sources[k][1]) + " " + std::to_string(sources[k][2]) + "\n";
+  const ToolResult made = qageocvt::test::runGeocvt(
+      {"convert", "--from", kGk, "--to", kUtm, "--par7", kParameters}, input);
+  std::string lines;
+  std::istringstream in(made.out);
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    std::string id, x, y, z;
+    in >> id >> x >> y >> z;
+    lines += id + " " + std::to_string(sources[k][0]) + " " + std::to_string(sources[k][1]) + " " +
+             std::to_string(sources[k][2]) + " " + x + " " + y + " " + z + "\n";
+  }
+  return lines;
+}
+
+TEST(Par7Cli, RejectionThatLeavesTooLittleIsRefused) {
+  // Four copies each of BJ01 and BJ02, and BJ03 moved 5 m: each rule drops BJ03
+  // and keeps two positions, which determine nothing.
+  TempDir dir;
+  const auto lines = exampleControlLines();
+  std::string points;
+  for (const char* id : {"BJ01", "BJ02"})
+    for (int copy = 0; copy < 4; ++copy)
+      points += std::string(id) + "_" + std::to_string(copy) + lines.at(id) + "\n";
+  std::istringstream bj03(lines.at("BJ03"));
+  double v[6];
+  bj03 >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5];
+  points += "BJ03 " + std::to_string(v[0] + 5) + " " + std::to_string(v[1]) + " " +
+            std::to_string(v[2]) + " " + std::to_string(v[3]) + " " + std::to_string(v[4]) + " " +
+            std::to_string(v[5]) + "\n";
+  writeFile(dir.file("copies.gcp"), points);
+  for (const char* detect : {"--detect", "--detect=snooping"}) {
+    const std::string output = dir.file(std::string(detect).substr(2) + ".gcd");
+    const ToolResult run = runGeocvtLine(solveArguments(dir.file("copies.gcp")) + " " + detect +
+                                         " -o '" + output + "'");
+    EXPECT_EQ(run.exitCode, 2) << detect << ": " << run.out;
+    EXPECT_NE(run.err.find("among the points that the gross-error rejection kept"),
+              std::string::npos)
+        << detect << ": " << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output)) << detect << ": nothing written";
+  }
+}
+
+TEST(Par7Cli, WeakGeometryIsNamedAndTheConditionReported) {
+  // Four points on a line 42 km long at one height: solvable, barely.
+  TempDir dir;
+  writeFile(dir.file("line.gcp"), controlLinesThroughTheExample({{400000, 4400000, 50},
+                                                                 {414000, 4400000, 50},
+                                                                 {428000, 4400000, 50},
+                                                                 {442000, 4400000, 50}}));
+  const ToolResult line = runGeocvtLine(solveArguments(dir.file("line.gcp")) + " --json");
+  ASSERT_EQ(line.exitCode, 0) << line.err;
+  EXPECT_NE(line.err.find("warning: the points determine the parameters poorly"), std::string::npos)
+      << line.err;
+  EXPECT_NE(line.err.find("Dx \u00b1"), std::string::npos) << line.err;
+  EXPECT_NE(line.out.find("\"condition\": "), std::string::npos);
+
+  const ToolResult example = runGeocvtLine(solveArguments(kControlPoints) + " --detect");
+  ASSERT_EQ(example.exitCode, 0);
+  EXPECT_EQ(example.err, "") << "the example network is well determined";
+}
+
+TEST(Par7Cli, RefusesACriticalValueThatIsNoPositiveNumber) {
+  for (const char* value : {"0", "-3", "inf", "nan"}) {
+    const ToolResult run = runGeocvtLine(solveArguments(kControlPoints) +
+                                         " --detect=snooping --critical-value " + value);
+    EXPECT_EQ(run.exitCode, 2) << value;
+    EXPECT_NE(run.err.find("--critical-value must be a positive finite number"), std::string::npos)
+        << value << ": " << run.err;
+  }
+}
+
+TEST(Par7Cli, JsonIsUtf8WhateverTheIdsHold) {
+  // IDs in GBK (北京 is B1 B1 BE A9), a control byte and a lone UTF-8 lead byte.
+  TempDir dir;
+  const auto lines = exampleControlLines();
+  const std::string ids[] = {"\xb1\xb1\xbe\xa9", "BJ\x02", "X\xe5", "\xe5\x8c\x97"};
+  std::string points;
+  int k = 0;
+  for (const auto& [id, rest] : lines) points += (k < 4 ? ids[k++] : id) + rest + "\n";
+  writeFile(dir.file("gbk.gcp"), points);
+  const ToolResult run = runGeocvtLine(solveArguments(dir.file("gbk.gcp")) + " --json");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("not UTF-8"), std::string::npos) << run.err;
+  writeFile(dir.file("out.json"), run.out);
+  const auto check = qageocvt::test::runCommand(
+      "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c 'import json,sys; d=json.load(open(sys.argv[1], "
+      "encoding=\"utf-8\")); "
+      "print(\"|\".join(p[\"id\"] for p in d[\"points\"][:4]))' '" +
+      dir.file("out.json") + "'");
+  ASSERT_EQ(check.status, 0) << check.output;
+  EXPECT_EQ(check.output, "\ufffd\ufffd\ufffd\ufffd|BJ\x02|X\ufffd|\xe5\x8c\x97\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Par7Command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +39,12 @@ struct SolveOptions {
   bool json = false;
   bool verbose = false;
 };
+
+// Above this condition number of the scaled normal matrix (a hundredth of the
+// refusal limit) the points leave parameters poorly determined: a line, a small
+// or flat network. Parameters that correlate this closely are not told apart.
+constexpr double kPoorCondition = 1e10;
+constexpr double kInseparable = 0.999;
 
 constexpr const char* kTwoSigma = "2sigma";
 constexpr const char* kSnooping = "snooping";
@@ -117,6 +124,36 @@ void printResiduals(const std::vector<qageocvt::Par7ControlPoint>& points,
                 std::sqrt(sum[0] / used), std::sqrt(sum[1] / used), std::sqrt(sum[2] / used));
 }
 
+// Names, with their standard deviations, the parameters that the geometry
+// leaves poorly determined (those not told apart from another; all when none).
+void warnOfWeakGeometry(const qageocvt::Par7Calculation& result) {
+  if (!(result.condition > kPoorCondition)) return;
+  const QaPar7Precision& p = result.precision;
+  const char* names[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz", "Scale"};
+  const double unit[] = {
+      1, 1, 1, kArcSecondsPerRadian, kArcSecondsPerRadian, kArcSecondsPerRadian, kPartsPerMillion};
+  const char* unitName[] = {" m", " m", " m", "\"", "\"", "\"", " ppm"};
+  std::vector<std::string> inseparable, all;
+  for (int i = 0; i < 7; ++i) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s \u00b1 %.3g%s", names[i], p.std[i] * unit[i], unitName[i]);
+    all.push_back(text);
+    for (int j = 0; j < 7; ++j)
+      if (j != i && std::fabs(p.correlation[i][j]) >= kInseparable) {
+        inseparable.push_back(text);
+        break;
+      }
+  }
+  std::string named;
+  for (const std::string& entry : inseparable.empty() ? all : inseparable)
+    named += (named.empty() ? "" : ", ") + entry;
+  std::fprintf(stderr,
+               "geocvt: warning: the points determine the parameters poorly (a line, a small or "
+               "flat network: condition number %.3g of the scaled normal matrix, above %.0e): "
+               "%s\n",
+               result.condition, kPoorCondition, named.c_str());
+}
+
 // True when path names no file yet, an empty (or blank) file, or a text file
 // that begins with '[': one that the [Param7Inf] section can be written into and
 // read back from.
@@ -136,6 +173,8 @@ std::string fileName(const std::string& path) {
 }
 
 int runSolve(const SolveOptions& options) {
+  if (!(options.criticalValue > 0 && std::isfinite(options.criticalValue)))
+    return fail("--critical-value must be a positive finite number");
   CQaGeoCvt source, destination;
   std::string error;
   if (!qageocvt::loadCoordinateSystem(options.source, &source, &error) ||
@@ -170,6 +209,7 @@ int runSolve(const SolveOptions& options) {
   if (result.status != qageocvt::Par7CalculationStatus::solved)
     return fail("cannot solve the seven parameters from " + options.points + " (" +
                 std::to_string(file->points.size()) + " points): " + qageocvt::par7Refusal(result));
+  warnOfWeakGeometry(result);
   if (!options.output.empty() && !isTextOrNew(options.output))
     return fail("will not write the parameters into " + options.output +
                 ": it is not a text parameter file (an old binary seven-parameter file keeps "
@@ -178,6 +218,13 @@ int runSolve(const SolveOptions& options) {
                                      fileName(options.destination),
                                      qageocvt::parametersOf(destination)};
   if (options.json) {
+    const auto notUtf8 = std::find_if(file->points.begin(), file->points.end(),
+                                      [](const auto& point) { return !isUtf8(point.id); });
+    if (notUtf8 != file->points.end())
+      std::fprintf(stderr,
+                   "geocvt: point IDs that are not UTF-8 are written to the JSON with U+FFFD in "
+                   "place of each such byte (the first is %s)\n",
+                   notUtf8->id.c_str());
     writePar7Json(stdout, par7, systems, result, file->points);
   } else {
     printParameters(par7, systems, result.precision);

@@ -16,12 +16,52 @@ std::string number(double v) {
   return text;
 }
 
-// A JSON string (RFC 8259 section 7): quote, backslash and control characters escaped.
+// The length of the well-formed UTF-8 sequence at s[i] (RFC 3629: no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0.
+std::size_t utf8Length(const std::string& s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  std::size_t n = b < 0x80             ? 1
+                  : (b & 0xE0) == 0xC0 ? 2
+                  : (b & 0xF0) == 0xE0 ? 3
+                  : (b & 0xF8) == 0xF0 ? 4
+                                       : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  const unsigned char second = n > 1 ? byte(i + 1) : 0;
+  if ((n == 2 && b < 0xC2) || (n == 3 && b == 0xE0 && second < 0xA0) ||
+      (n == 3 && b == 0xED && second >= 0xA0) || (n == 4 && b == 0xF0 && second < 0x90) ||
+      (n == 4 && (b > 0xF4 || (b == 0xF4 && second >= 0x90))))
+    return 0;
+  return n;
+}
+
+}  // namespace
+
+bool isUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8Length(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+namespace {
+
+// A JSON string (RFC 8259 section 7): quote, backslash and control characters
+// escaped; a byte that is not part of well-formed UTF-8 becomes U+FFFD.
 std::string quoted(const std::string& s) {
   std::string out = "\"";
-  for (const char c : s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
     const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    if (u >= 0x80) {
+      const std::size_t n = utf8Length(s, i);
+      out += n == 0 ? std::string("\xEF\xBF\xBD") : s.substr(i, n);
+      if (n > 1) i += n - 1;
+    } else if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
     } else if (u < 0x20) {
@@ -64,8 +104,10 @@ void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
                quoted(qageocvt::describeSystem(systems.sourceSystem())).c_str(),
                quoted(systems.destinationName).c_str(),
                quoted(qageocvt::describeSystem(systems.destinationSystem())).c_str());
-  std::fprintf(out, "  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"parameters\": {\n",
-               number(p.sigma0).c_str(), p.redundancy);
+  std::fprintf(out,
+               "  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"condition\": %s,\n  "
+               "\"parameters\": {\n",
+               number(p.sigma0).c_str(), p.redundancy, number(result.condition).c_str());
   for (int i = 0; i < 7; ++i)
     std::fprintf(out, "    \"%s\": {\"value\": %s, \"std\": %s}%s\n", kNames[i],
                  number(v[i]).c_str(), number(p.std[i]).c_str(), i < 6 ? "," : "");

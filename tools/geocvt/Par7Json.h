@@ -4,11 +4,14 @@
 // the parameters keyed Dx .. Scale (value and std in the parameter file's units:
 // m, rad, dimensionless), the 7 x 7 correlation matrix, and every point with its
 // residual [x, y, z] (destination units, computed minus given; null where none
-// was computed) and status "used", "dropped" or "incomplete".
+// was computed) and status "used", "dropped" or "incomplete". Also the condition
+// number of the scaled normal matrix of the points used. The output is UTF-8
+// whatever the IDs hold.
 #pragma once
 
 #include <cstdio>
 #include <span>
+#include <string>
 
 #include <qageocvt/QaPar7Cvt.h>
 
@@ -23,5 +26,9 @@ void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
                    std::span<const qageocvt::Par7ControlPoint> points);
 
 const char* par7UseName(qageocvt::Par7PointUse use);
+
+// True when the text is well-formed UTF-8; writePar7Json replaces each byte
+// that is not by U+FFFD.
+bool isUtf8(const std::string& text);
 
 }  // namespace geocvt
