@@ -34,10 +34,10 @@ SinCosSmall sinCosSmall(double x) {
   return {x - x * x2 * ((1.0 / 6) - x2 * (1.0 / 120)), 1 - x2 * (0.5 - x2 * (1.0 / 24))};
 }
 
-// Points closer to the central meridian than a surveyed position's accuracy are
-// taken as on it: a longitude difference below 2e-10 rad (1.3 mm on the equator)
-// projects to easting FE exactly, an easting offset below 0.1 mm to λ₀ exactly.
-constexpr double kOnCentralMeridian = 2e-10;
+// An easting offset below 0.1 mm (the written precision) inverts to λ₀ exactly.
+// The forward series has no singularity on the central meridian, so a longitude
+// however close to it keeps its own easting (a snap of Δλ below 2e-10 rad to 0
+// would move such points by up to 1.3 mm).
 constexpr double kOnCentralMeridianEasting = 1e-4;
 // Once a Newton step on the footpoint is below this, the next would be below the
 // double's resolution.
@@ -175,7 +175,6 @@ int CQaGeoTrans::BL2Prj(double lat, double lon, double* easting, double* northin
   if (std::fabs(dl) > kSeriesLimit) status |= kBeyondNineDegrees;
   if (dl > kPi) dl -= kTwoPi;
   if (dl < -kPi) dl += kTwoPi;
-  if (std::fabs(dl) < kOnCentralMeridian) dl = 0;
 
   const double s = std::sin(lat);
   const double c = std::cos(lat);

@@ -29,7 +29,6 @@ constexpr double kGeodeticSettled = geodetic_latitude::kSettled;
 constexpr int kMaxFootpointSteps = 5;
 constexpr double kFootpointSettled = 1e-8;
 constexpr double kSmallCorrection = 3e-3;
-constexpr double kOnCentralMeridian = 2e-10;
 constexpr double kOnCentralMeridianEasting = 1e-4;
 // CLambert1SP's.
 constexpr double kAtPole = 1e-10;
@@ -206,7 +205,6 @@ void TransverseMercatorForward(const TransverseMercatorTerms& t, std::size_t n, 
     const M beyondSeries = hn::Abs(dl) > k(CQaGeoTrans::kSeriesLimit);
     dl = hn::IfThenElse(dl > k(kPiValue), dl - k(kTwoPiValue), dl);
     dl = hn::IfThenElse(dl < k(-kPiValue), dl + k(kTwoPiValue), dl);
-    dl = hn::IfThenElseZero(hn::Not(hn::Abs(dl) < k(kOnCentralMeridian)), dl);
 
     V s, c;
     SinCos(lat, s, c);

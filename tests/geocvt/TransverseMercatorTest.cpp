@@ -157,6 +157,14 @@ TEST(TransverseMercator, CentralMeridianSnapAndSouthernHemisphere) {
   double lat, lon;
   ASSERT_EQ(t.Prj2BL(500000 + 0.9e-4, 3318785.35, &lat, &lon), 0);
   EXPECT_EQ(lon, 117 * kDeg);
+  // The forward keeps a point 1e-8 degrees (1.1 mm) east of the meridian where
+  // it is. Hand: on the equator the easting is FE + k0 a dl to dl^3, 0.0011128 m
+  // (cct +proj=utm +zone=50 gives 500000.0011).
+  double e, n;
+  for (const double dl : {1e-8 * kDeg, -1e-8 * kDeg, 1.9e-10, 1e-13}) {
+    ASSERT_EQ(t.BL2Prj(0, 117 * kDeg + dl, &e, &n), 0);
+    EXPECT_NEAR(e - 500000, 0.9996 * 6378137 * ((117 * kDeg + dl) - 117 * kDeg), 1e-9) << dl;
+  }
 
   CQaGeoTrans south;
   ASSERT_EQ(south.SetPrjPar(6378137, 6356752.314245179, 0, 117 * kDeg, 500000, 10000000, 0.9996),

@@ -309,8 +309,9 @@ void expectBatchEqualsSingle(double batch, double single, std::size_t row) {
 
 TEST(Transformer, StridedArraysMatchSinglePoints) {
   const Transformer transformer(wgs84Geodetic(), wgs84Utm50());
-  const Xyz input[] = {
-      {116.5, 39.5, 10}, {116.5, 95, 10}, {118, -30, 0}, {kNaN, 1, 1}, {111.5, 0.5, -20}};
+  // The last two lie 1.1 mm off the central meridian, which both paths keep.
+  const Xyz input[] = {{116.5, 39.5, 10}, {116.5, 95, 10},      {118, -30, 0},        {kNaN, 1, 1},
+                       {111.5, 0.5, -20}, {117.00000001, 0, 0}, {116.99999999, 40, 0}};
   constexpr std::size_t n = std::size(input);
   struct Record {
     PointStatus status;
@@ -320,7 +321,8 @@ TEST(Transformer, StridedArraysMatchSinglePoints) {
   std::vector<Record> records(n);
   EXPECT_EQ(transformer.transform(n, &points[0].x, sizeof(Xyz), &points[0].y, sizeof(Xyz),
                                   &points[0].z, sizeof(Xyz), &records[0].status, sizeof(Record)),
-            3u);
+            5u);
+  EXPECT_GT(points[5].x - 500000, 0.001) << "kept off the meridian";
   for (std::size_t i = 0; i < n; ++i) {
     Xyz single = input[i];
     EXPECT_EQ(records[i].status, transformer.transform(&single.x, &single.y, &single.z)) << i;
