@@ -70,6 +70,20 @@ std::optional<ParameterProblem> semiMajorProblem(double a) {
   return std::nullopt;
 }
 
+// The projection series hold their stated accuracy on the earth's reference
+// ellipsoids, whose flattenings lie between 1/350 and 1/250 (Everest 1/300.8,
+// Airy 1/299.3, Krassowsky 1/298.3, Clarke 1880 1/293.5): the range the Lambert
+// kind already asks for. Axes outside it are a slip (b typed in km, a minor
+// axis of 10 m), not an ellipsoid the formulas serve.
+std::optional<ParameterProblem> flatteningProblem(double a, double b) {
+  const double inverseFlattening = a / (a - b);
+  if (inverseFlattening >= kMinInverseFlattening && inverseFlattening <= kMaxInverseFlattening)
+    return std::nullopt;
+  return ParameterProblem{"EllipsoB", "the axes " + formatGeneral(a, 15) + " m and " +
+                                          formatGeneral(b, 15) +
+                                          " m give a flattening outside 1/350 to 1/250"};
+}
+
 }  // namespace
 
 std::optional<ParameterProblem> parameterSetProblem(int Ellipsoid, int Projectid, double EllipsoA,
@@ -111,7 +125,8 @@ std::optional<ParameterProblem> parameterSetProblem(int Ellipsoid, int Projectid
   const int status = engine.SetPrjPar(EllipsoA, EllipsoB, planeProjection ? ProjectOriLat : 0,
                                       planeProjection ? ProjectCenMeri : 0, ProjectFalseEas,
                                       ProjectFalseNor, planeProjection ? ProjectScale : 1);
-  return firstBit(status, kTransverseMercatorBits);
+  if (auto problem = firstBit(status, kTransverseMercatorBits)) return problem;
+  return flatteningProblem(EllipsoA, EllipsoB);
 }
 
 std::optional<ParameterProblem> coordinateSystemFileProblem(const char* path) {
