@@ -3,6 +3,8 @@
 // pickling by geometry and values.
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -61,14 +63,14 @@ void setGrid(CQaAltCvt* grid, double lon0, double lat0, double dLon, double dLat
     throw py::value_error("origin must be finite (longitude, latitude) in degrees");
   if (!(dLon > 0 && dLat > 0 && std::isfinite(dLon) && std::isfinite(dLat)))
     throw py::value_error("spacing must be positive (dlon, dlat) in degrees");
-  if (values.ndim() != 2 || values.shape(0) < 1 || values.shape(1) < 1)
+  if (!values || values.ndim() != 2 || values.shape(0) < 1 || values.shape(1) < 1)
     throw py::value_error("values must be a non-empty array of shape (nlat, nlon)");
   const int nLat = static_cast<int>(values.shape(0)), nLon = static_cast<int>(values.shape(1));
   const bool radians = inRadianWindow(lon0, lat0);
   const double k = radians ? kDegree : 1;
   grid->Set_Cvt_Par(lon0 * k, lat0 * k, dLon * k, dLat * k, nLon, nLat,
                     const_cast<float*>(values.data()));
-  if (geometry(*grid).values == nullptr) throw py::value_error("the grid is too large to hold");
+  if (geometry(*grid).values == nullptr) throw std::bad_alloc();  // MemoryError
 }
 
 using State = std::tuple<double, double, double, double, Values>;
@@ -143,10 +145,10 @@ void bindHeightGrid(py::module_& m) {
       "and latitude in degrees, interpolated bilinearly; values of 9998 or more mark nodes "
       "without a value.")
       .def(py::init([](std::pair<double, double> origin, std::pair<double, double> spacing,
-                       const Values& values) {
+                       const py::object& values) {
              auto grid = std::make_unique<CQaAltCvt>();
              setGrid(grid.get(), origin.first, origin.second, spacing.first, spacing.second,
-                     values);
+                     converted<Values>(values));
              return grid;
            }),
            py::arg("origin"), py::arg("spacing"), py::arg("values"),

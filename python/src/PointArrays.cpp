@@ -7,9 +7,8 @@ namespace py = pybind11;
 namespace qageocvt::python {
 
 Table table(const py::object& value, py::ssize_t columns, const char* name) {
-  Table t = Table::ensure(value);
+  const Table t = converted<Table>(value);
   if (!t || t.ndim() != 2 || t.shape(1) != columns) {
-    if (!t) PyErr_Clear();
     throw py::value_error(std::string(name) + " must be an array of shape (n, " +
                           std::to_string(columns) + ")");
   }

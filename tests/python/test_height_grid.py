@@ -87,3 +87,19 @@ def test_build_in_another_system_and_refusals(examples):
         qageocvt.HeightGrid.build(points, -1.0)
     with pytest.raises(ValueError, match=r"shape \(n, 4\)"):
         qageocvt.HeightGrid.build(points[:, :3], 0.05)
+
+
+def test_running_out_of_memory_is_a_memory_error():
+    # Broadcast views that would take terabytes once copied into float arrays.
+    huge = 2**40
+    for name, call in [
+            ("HeightGrid", lambda: qageocvt.HeightGrid(
+                (0.0, 0.0), (1.0, 1.0), np.broadcast_to(np.float64(1.0), (huge, 4)))),
+            ("HeightGrid.build", lambda: qageocvt.HeightGrid.build(
+                np.broadcast_to(np.float32(1.0), (huge, 4)), 0.1)),
+            ("SevenParameters.solve", lambda: qageocvt.SevenParameters.solve(
+                np.broadcast_to(np.float32(1.0), (huge, 3)),
+                np.broadcast_to(np.float32(1.0), (huge, 3))))]:
+        with pytest.raises(MemoryError):
+            call()
+        assert name
