@@ -5,6 +5,8 @@
 namespace qageocvt {
 namespace {
 
+constexpr const char* kFields[] = {"ID", "srcX", "srcY", "srcZ", "desX", "desY", "desZ"};
+
 bool startsLikeAPoint(std::string_view line) {
   FieldScanner scan(line);
   std::string id;
@@ -30,8 +32,12 @@ std::optional<Par7ControlPointFile> loadPar7ControlPoints(const std::string& pat
   if (!lines || !lines->recognised) return std::nullopt;
   Par7ControlPointFile file;
   file.overlongLines = lines->overlong;
-  for (const ControlPointLine& line : lines->lines)
-    if (auto p = point(line.text)) file.points.push_back(std::move(*p));
+  for (const ControlPointLine& line : lines->lines) {
+    if (auto p = point(line.text))
+      file.points.push_back(std::move(*p));
+    else if (!isBlankOrComment(line.text))
+      file.malformedLines.push_back({line.number, malformedReason(line.text, kFields)});
+  }
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "datum/Par7ControlPoint.h"
+#include "platform/MalformedLine.h"
 
 namespace qageocvt {
 
@@ -17,6 +18,8 @@ struct Par7ControlPointFile {
   std::vector<Par7ControlPoint> points;  // all values given
   // Line numbers of lines skipped for being longer than 255 characters.
   std::vector<long> overlongLines;
+  // Lines skipped for not holding the seven fields (blank and comment lines aside).
+  std::vector<MalformedLine> malformedLines;
 };
 
 // nullopt when the file does not open, or its first line is neither the start of

@@ -11,6 +11,7 @@ namespace {
 constexpr double kSpacingDivisor = 30;
 constexpr double kSpacingStep = 100000;
 constexpr double kMinSpacing = 0.0001;
+constexpr const char* kFields[] = {"ID", "GrdX", "GrdY", "GrdZ", "AltZ"};
 
 std::optional<HeightControlPoint> point(std::string_view line) {
   FieldScanner scan(line);
@@ -45,6 +46,8 @@ std::optional<HeightPointFile> readHeightPointFile(const char* path) {
     if (auto p = point(line.text)) {
       extent.add(p->grdX, p->grdY);
       file.points.push_back(std::move(*p));
+    } else if (!isBlankOrComment(line.text)) {
+      file.malformedLines.push_back({line.number, malformedReason(line.text, kFields)});
     }
   }
   file.spacing = defaultGridSpacing(extent);

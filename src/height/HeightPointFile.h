@@ -9,6 +9,7 @@
 
 #include "geocvt/PlaneExtent.h"
 #include "height/HeightControlPoint.h"
+#include "platform/MalformedLine.h"
 
 namespace qageocvt {
 
@@ -18,6 +19,8 @@ struct HeightPointFile {
   std::vector<HeightControlPoint> points;
   // Line numbers of lines skipped for being longer than 255 characters.
   std::vector<long> overlongLines;
+  // Lines skipped for not holding the five fields (blank and comment lines aside).
+  std::vector<MalformedLine> malformedLines;
   // The default grid spacing derived from the points read (defaultGridSpacing).
   double spacing = 0;
 };

@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
+using qageocvt::test::runGeocvt;
 using qageocvt::test::runGeocvtLine;
 using qageocvt::test::TempDir;
 using qageocvt::test::ToolResult;
@@ -409,6 +410,57 @@ TEST(Par7Cli, JsonIsUtf8WhateverTheIdsHold) {
       dir.file("out.json") + "'");
   ASSERT_EQ(check.status, 0) << check.output;
   EXPECT_EQ(check.output, "\ufffd\ufffd\ufffd\ufffd|BJ\x02|X\ufffd|\xe5\x8c\x97\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines that are not points, the same in both control-point files: what each
+// command says of them (hand: the fields each line lacks or fails on).
+TEST(ControlPointFiles, SkippedLinesAreNamedWithTheirReasons) {
+  TempDir dir;
+  const auto lines = exampleControlLines();
+  std::string par7 = "BJ01" + lines.at("BJ01") + "\n";
+  par7 += "X1,1,2,3,4,5,6\n";              // line 2: commas
+  par7 += "X2 1 2 3 4 5\n";                // line 3: a field missing
+  par7 += "X3 1 2 3 4 five 6\n";           // line 4: a word for a number
+  par7 += "\n# a comment, not a point\n";  // lines 5 and 6: passed over quietly
+  for (const char* id : {"BJ02", "BJ03", "BJ04", "BJ05"}) par7 += id + lines.at(id) + "\n";
+  writeFile(dir.file("points.gcp"), par7);
+  const ToolResult solve = runGeocvtLine(solveArguments(dir.file("points.gcp")) + " --json");
+  ASSERT_EQ(solve.exitCode, 0) << solve.err;
+  const std::string file = dir.file("points.gcp");
+  EXPECT_EQ(solve.err,
+            "geocvt: " + file +
+                " line 2: 1 field where 7 are needed (ID srcX srcY srcZ desX desY desZ, blanks or "
+                "tabs between them); skipped\n"
+                "geocvt: " +
+                file +
+                " line 3: 6 fields where 7 are needed (ID srcX srcY srcZ desX "
+                "desY desZ, blanks or tabs between them); skipped\n"
+                "geocvt: " +
+                file + " line 4: desY \"five\" is not a number; skipped\n");
+  EXPECT_NE(solve.out.find("\"skipped\": [\n    {\"line\": 2, \"reason\": \"1 field where 7"),
+            std::string::npos)
+      << solve.out;
+  EXPECT_NE(solve.out.find("{\"line\": 4, \"reason\": \"desY \\\"five\\\" is not a number\"}"),
+            std::string::npos)
+      << solve.out;
+
+  writeFile(dir.file("heights.txt"),
+            "P1 116.1 39.9 50 40\nP2;116.2;39.9;50;40\n"
+            "P3 116.2 39.8 50 40\nP4 116.3 39.7 x 40\n"
+            "P5 116.1 39.7 50 40\nP6 116.3 39.9 50 40\n");
+  const ToolResult build = runGeocvt({"grid", "build", "--crs", kExamples + "/wgs84-geodetic.gcd",
+                                      "-i", dir.file("heights.txt"), "-o", dir.file("g.grd")});
+  EXPECT_NE(build.err.find("heights.txt line 2: 1 field where 5 are needed (ID GrdX GrdY GrdZ "
+                           "AltZ, blanks or tabs between them); skipped"),
+            std::string::npos)
+      << build.err;
+  EXPECT_NE(build.err.find("heights.txt line 4: GrdZ \"x\" is not a number; skipped"),
+            std::string::npos)
+      << build.err;
 }
 
 }  // namespace

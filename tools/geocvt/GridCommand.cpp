@@ -17,6 +17,7 @@
 
 #include "ExitCode.h"
 #include "GridPicture.h"
+#include "SkippedLines.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridBuildRefusal.h"
@@ -114,12 +115,6 @@ bool parseSpacing(const std::string& text, double* dx, double* dy, std::string* 
   return true;
 }
 
-void warnOverlong(const std::string& path, const std::vector<long>& lines) {
-  for (const long line : lines)
-    std::fprintf(stderr, "geocvt: %s line %ld: longer than 255 characters; skipped\n", path.c_str(),
-                 line);
-}
-
 int runBuild(const BuildOptions& options) {
   CQaGeoCvt cvt;
   std::string error;
@@ -130,7 +125,7 @@ int runBuild(const BuildOptions& options) {
     return fail(options.input +
                 " is not a control-point file (its first line is neither a point "
                 "\"ID GrdX GrdY GrdZ AltZ\" nor a point count)");
-  warnOverlong(options.input, file->overlongLines);
+  reportSkippedLines(options.input, file->overlongLines, file->malformedLines);
   double disX = file->spacing, disY = file->spacing;
   if (!options.spacing.empty() && !parseSpacing(options.spacing, &disX, &disY, &error))
     return fail(error);
@@ -217,7 +212,7 @@ bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& gri
     *error = "cannot read control points from " + options.points;
     return false;
   }
-  warnOverlong(options.points, file->overlongLines);
+  reportSkippedLines(options.points, file->overlongLines, file->malformedLines);
   for (const qageocvt::HeightControlPoint& point : file->points) {
     if (!point.hasGrdX) continue;  // a row without a position is no control point
     double lon = 0, lat = 0, h = 0;

@@ -11,6 +11,7 @@
 
 #include "ExitCode.h"
 #include "Par7Json.h"
+#include "SkippedLines.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
@@ -185,9 +186,7 @@ int runSolve(const SolveOptions& options) {
     return fail("cannot read control points from " + options.points +
                 ": the file is missing or unreadable, or its first line is neither a point "
                 "line (ID srcX srcY srcZ desX desY desZ) nor a count of point lines");
-  for (const long line : file->overlongLines)
-    std::fprintf(stderr, "geocvt: %s line %ld: longer than 255 characters; skipped\n",
-                 options.points.c_str(), line);
+  reportSkippedLines(options.points, file->overlongLines, file->malformedLines);
 
   CQaPar7Cvt par7;
   qageocvt::Par7Calculation result;
@@ -225,7 +224,7 @@ int runSolve(const SolveOptions& options) {
                    "geocvt: point IDs that are not UTF-8 are written to the JSON with U+FFFD in "
                    "place of each such byte (the first is %s)\n",
                    notUtf8->id.c_str());
-    writePar7Json(stdout, par7, systems, result, file->points);
+    writePar7Json(stdout, par7, systems, result, file->points, file->malformedLines);
   } else {
     printParameters(par7, systems, result.precision);
     printResiduals(file->points, result);

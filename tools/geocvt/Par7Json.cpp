@@ -93,7 +93,8 @@ const char* par7UseName(qageocvt::Par7PointUse use) {
 
 void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
                    const qageocvt::Par7Record& systems, const qageocvt::Par7Calculation& result,
-                   std::span<const qageocvt::Par7ControlPoint> points) {
+                   std::span<const qageocvt::Par7ControlPoint> points,
+                   std::span<const qageocvt::MalformedLine> skipped) {
   double v[7] = {};
   parameters.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   const QaPar7Precision& p = result.precision;
@@ -129,7 +130,11 @@ void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
                  quoted(points[i].id).c_str(), residual.c_str(), par7UseName(point.use),
                  i + 1 < points.size() ? "," : "");
   }
-  std::fprintf(out, "  ]\n}\n");
+  std::fprintf(out, "  ],\n  \"skipped\": [");
+  for (std::size_t i = 0; i < skipped.size(); ++i)
+    std::fprintf(out, "%s\n    {\"line\": %ld, \"reason\": %s}", i ? "," : "", skipped[i].number,
+                 quoted(skipped[i].reason).c_str());
+  std::fprintf(out, "%s]\n}\n", skipped.empty() ? "" : "\n  ");
 }
 
 }  // namespace geocvt

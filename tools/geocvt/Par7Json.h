@@ -5,7 +5,8 @@
 // m, rad, dimensionless), the 7 x 7 correlation matrix, and every point with its
 // residual [x, y, z] (destination units, computed minus given; null where none
 // was computed) and status "used", "dropped" or "incomplete". Also the condition
-// number of the scaled normal matrix of the points used. The output is UTF-8
+// number of the scaled normal matrix of the points used, and the lines skipped
+// for not being point lines ("skipped": line and reason). The output is UTF-8
 // whatever the IDs hold.
 #pragma once
 
@@ -18,12 +19,14 @@
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoint.h"
 #include "datum/Par7Record.h"
+#include "platform/MalformedLine.h"
 
 namespace geocvt {
 
 void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
                    const qageocvt::Par7Record& systems, const qageocvt::Par7Calculation& result,
-                   std::span<const qageocvt::Par7ControlPoint> points);
+                   std::span<const qageocvt::Par7ControlPoint> points,
+                   std::span<const qageocvt::MalformedLine> skipped);
 
 const char* par7UseName(qageocvt::Par7PointUse use);
 
