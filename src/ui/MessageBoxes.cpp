@@ -1,6 +1,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QString>
 #include <QWidget>
 
 #include "ui/DialogSeam.h"
@@ -10,6 +11,10 @@ namespace qageocvt::ui {
 namespace {
 constexpr const char* kErrorCaption = "Error";
 }  // namespace
+
+std::string withPath(const char* text, const std::string& path) {
+  return QString::fromUtf8(text).arg(QString::fromStdString(path)).toStdString();
+}
 
 QWidget* focusWindow() {
   QWidget* focus = QApplication::focusWidget();
