@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -32,6 +33,10 @@ inline constexpr const char* kGridOkWriteFailedText =
     "无法把格网写入 %1；对话框保持打开，可另选文件。";
 inline constexpr const char* kPointFileSaveFailedText =
     "Cannot write the file %1.\n\n无法写入文件 %1。";
+
+// The note on the lines of a point file that were skipped for holding text
+// beyond 255 characters, by line number; both languages. Empty when none.
+std::string skippedLinesText(const std::vector<long>& lines);
 
 // A message text with every "%1" replaced by the path.
 std::string withPath(const char* text, const std::string& path);

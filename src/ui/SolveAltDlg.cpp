@@ -165,6 +165,8 @@ void CSolveAltDlg::OnLoad() {
   if (file->recognised) showTable(heightRows(file->points));
   m_disX = m_disY = file->spacing;
   UpdateData(false);
+  if (const std::string skipped = skippedLinesText(file->overlongLines); !skipped.empty())
+    showAppMessage(this, skipped);
 }
 
 void CSolveAltDlg::OnSave() {

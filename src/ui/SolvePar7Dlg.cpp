@@ -219,6 +219,8 @@ void CSolvePar7Dlg::OnLoad() {
   m_list->clear();
   appendRows(par7Rows(file->points));
   fitColumns();
+  if (const std::string skipped = skippedLinesText(file->overlongLines); !skipped.empty())
+    showAppMessage(this, skipped);
 }
 
 void CSolvePar7Dlg::OnSave() {
