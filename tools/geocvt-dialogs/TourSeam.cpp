@@ -33,6 +33,8 @@ void waitForFolderListing(QFileDialog& chooser) {
   });
   QTimer::singleShot(kFolderListingLimitMs, &loop, &QEventLoop::quit);
   loop.exec();
+  // The model sorts the listing once it is back in the event loop.
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
