@@ -197,8 +197,7 @@ void CGeoAltDlg::OnSave() {
   std::string path;
   if (!chooseGeoidFile(FileChooserMode::save, tr("Save To File.."), path)) return;
   UpdateData(true);
-  if (!m_working.Save2File(path.c_str()))
-    showErrorBox(this, withPath(kGridSaveFailedText, path));
+  if (!m_working.Save2File(path.c_str())) showErrorBox(this, withPath(kGridSaveFailedText, path));
 }
 
 void CGeoAltDlg::OnCalcByGcps() {

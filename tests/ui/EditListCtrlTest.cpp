@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <QHelpEvent>
 #include <QImage>
-#include <QToolTip>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>

@@ -355,8 +355,7 @@ TEST_F(GeoAltDlgTest, OkWithANonNumberPromptsOnceAndStaysOpen) {
 // also looks like one in radians, and must not be converted a second time.
 TEST_F(GeoAltDlgTest, ACalculatedGridNearTheOriginIsHandedOverInDegrees) {
   const std::string points = dir.file("points.txt");
-  writeFile(points,
-            "P1 1.0 0.5 10 5\nP2 1.2 0.5 12 6\nP3 1.1 0.7 11 4\nP4 1.0 0.7 13 7\n");
+  writeFile(points, "P1 1.0 0.5 10 5\nP2 1.2 0.5 12 6\nP3 1.1 0.7 11 4\nP4 1.0 0.7 13 7\n");
   const std::string named = dir.file("named.grd");
   const std::string direct = dir.file("direct.grd");
   CQaAltCvt host = makeGrid(110, 30, 4, 3, 1);
@@ -412,10 +411,9 @@ TEST_F(GeoAltDlgTest, WriteFailuresAreReportedInBothLanguages) {
   }
   EXPECT_EQ(texts[0], texts[2]) << "Save To File.. says the same in either language";
   EXPECT_EQ(texts[1], texts[3]) << "OK says the same in either language";
-  EXPECT_EQ(texts[0],
-            "Cannot write the grid to " + unwritable +
-                ": there is no grid, or the file cannot be written.\n\n无法把格网写入 " +
-                unwritable + "：没有格网，或文件无法写入。");
+  EXPECT_EQ(texts[0], "Cannot write the grid to " + unwritable +
+                          ": there is no grid, or the file cannot be written.\n\n无法把格网写入 " +
+                          unwritable + "：没有格网，或文件无法写入。");
   EXPECT_EQ(texts[1], "Cannot write the grid to " + unwritable +
                           "; the dialog stays open so that another file can be named.\n\n"
                           "无法把格网写入 " +

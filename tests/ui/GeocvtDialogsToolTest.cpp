@@ -45,8 +45,8 @@ std::string example(const char* name) {
 CommandRun dialogs(const TempDir& dir, const std::string& arguments,
                    const std::string& environment = "QT_QPA_PLATFORM=offscreen LANGUAGE=en_US") {
   return runCommand("timeout -k 5 " + std::to_string(kTimeLimit) + " env " + environment +
-                    " XDG_CONFIG_HOME=" + quoted(dir.path()) + " " +
-                    quoted(QAGEOCVT_DIALOGS_TOOL) + " " + arguments + " 2>&1");
+                    " XDG_CONFIG_HOME=" + quoted(dir.path()) + " " + quoted(QAGEOCVT_DIALOGS_TOOL) +
+                    " " + arguments + " 2>&1");
 }
 
 int exitStatus(const CommandRun& run) {
@@ -120,13 +120,12 @@ TEST(GeocvtDialogs, ChooserScreenshotSavesTheFileChooserOfLoad) {
 TEST(GeocvtDialogs, Par7ShowsTheDialogOfTheFileAndPrintsTheParameters) {
   TempDir dir;
   const std::string png = dir.file("par7.png");
-  const CommandRun run =
-      dialogs(dir, "par7 " + quoted(example("beijing54-to-wgs84.par7.gcd")) + " --screenshot " +
-                       quoted(png));
+  const CommandRun run = dialogs(dir, "par7 " + quoted(example("beijing54-to-wgs84.par7.gcd")) +
+                                          " --screenshot " + quoted(png));
   EXPECT_EQ(exitStatus(run), 0) << run.output;
   // The values of the example file, printed with 15 significant digits.
-  expectLines(run, {"Set_Cvt_Par_ByGUI=0\n", "Dx=-15.7962077511475\n",
-                    "Rz=-9.70022694273993e-06\n", "Scale=-2.79958083526655e-06\n"});
+  expectLines(run, {"Set_Cvt_Par_ByGUI=0\n", "Dx=-15.7962077511475\n", "Rz=-9.70022694273993e-06\n",
+                    "Scale=-2.79958083526655e-06\n"});
   expectPicture(png, 200, 100);
 }
 
@@ -137,11 +136,10 @@ TEST(GeocvtDialogs, Par7ShowsTheDialogOfTheFileAndPrintsTheParameters) {
 TEST(GeocvtDialogs, Par7CalculatorScreenshotSolvesTheExample) {
   TempDir dir;
   const std::string png = dir.file("calculator.png");
-  const CommandRun run =
-      dialogs(dir, "par7 --calculator-screenshot " + quoted(png) + " --points " +
-                       quoted(example("beijing54-gk20-wgs84-utm50n.gcp")) + " --src " +
-                       quoted(example("beijing54-gk20.gcd")) + " --dst " +
-                       quoted(example("wgs84-utm50n.gcd")));
+  const CommandRun run = dialogs(dir, "par7 --calculator-screenshot " + quoted(png) + " --points " +
+                                          quoted(example("beijing54-gk20-wgs84-utm50n.gcp")) +
+                                          " --src " + quoted(example("beijing54-gk20.gcd")) +
+                                          " --dst " + quoted(example("wgs84-utm50n.gcd")));
   EXPECT_EQ(exitStatus(run), 0) << run.output;
   expectLines(run, {"Set_Cvt_Par_ByGUI=1\n"});
   EXPECT_EQ(run.output.find("message"), std::string::npos) << run.output;
@@ -161,7 +159,8 @@ TEST(GeocvtDialogs, Par7CalculatorScreenshotSolvesTheExample) {
   const char* keys[] = {"Dx", "Dy", "Dz", "Rx", "Ry", "Rz", "Scale"};
   for (int i = 0; i < 7; ++i)
     EXPECT_NEAR(printedValue(run.output, keys[i]), v[i], std::abs(v[i]) * 1e-14)
-        << keys[i] << " in\n" << run.output;
+        << keys[i] << " in\n"
+        << run.output;
 #endif
 }
 

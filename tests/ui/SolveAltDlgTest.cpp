@@ -161,7 +161,8 @@ TEST_F(SolveAltDlgTest, AFailedSaveShowsAnErrorBoxInBothLanguages) {
   }
   // One text whatever the language: the English half, an empty line, the Chinese half.
   EXPECT_EQ(texts[0], texts[1]);
-  EXPECT_EQ(texts[0], "Cannot write the file " + unwritable + ".\n\n无法写入文件 " + unwritable + "。");
+  EXPECT_EQ(texts[0],
+            "Cannot write the file " + unwritable + ".\n\n无法写入文件 " + unwritable + "。");
 }
 
 TEST_F(SolveAltDlgTest, AppendNeedsBothCoordinatesInTheLastRow) {

@@ -62,10 +62,9 @@ void TourSeam::pictureOfChooser(const std::string& png) {
 int TourSeam::runModal(QDialog& dialog) {
   const std::string id = dialog.objectName().toStdString();
   if (m_modals.empty() || m_modals.front().dialogId != id) {
-    m_problems.push_back("dialog " + id + " (" + dialog.windowTitle().toStdString() +
-                         ") opened where " +
-                         (m_modals.empty() ? "none" : "dialog " + m_modals.front().dialogId) +
-                         " was expected");
+    m_problems.push_back(
+        "dialog " + id + " (" + dialog.windowTitle().toStdString() + ") opened where " +
+        (m_modals.empty() ? "none" : "dialog " + m_modals.front().dialogId) + " was expected");
     return QDialog::Rejected;
   }
   const Script script = std::move(m_modals.front().script);
