@@ -18,8 +18,9 @@ bool isBlank(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-// One line without its break; false at the end of the file. A line longer than
-// kControlPointLineLength comes back flagged and empty, its rest consumed.
+// One line without its break; false at the end of the file. White space beyond
+// kControlPointLineLength is dropped; a line with more than that comes back
+// flagged and empty, its rest consumed.
 bool readLine(FILE* file, std::string* line, bool* tooLong) {
   line->clear();
   *tooLong = false;
@@ -28,7 +29,7 @@ bool readLine(FILE* file, std::string* line, bool* tooLong) {
   for (; c != EOF && c != '\n'; c = std::getc(file)) {
     if (line->size() < kControlPointLineLength)
       line->push_back(static_cast<char>(c));
-    else
+    else if (!isBlank(static_cast<char>(c)))
       *tooLong = true;
   }
   if (*tooLong) line->clear();

@@ -4,9 +4,10 @@
 // read, fewer at the end of the file). Which fields make a point is the caller's
 // rule; this reader only sorts the lines.
 //
-// A line holds at most 255 characters before its line break. A longer candidate
-// line is never cut into pieces (a cut number would become another number): it
-// is skipped, and its line number reported, while in the counted form it still
+// A line holds at most 255 characters before its line break; white space beyond
+// them (a line padded with blanks) is ignored. A candidate line with more text
+// than that is never cut into pieces (a cut number would become another number):
+// it is skipped, and its line number reported, while in the counted form it still
 // counts as one of the N.
 #pragma once
 
@@ -47,7 +48,7 @@ struct ControlPointLines {
   bool recognised = false;
   // The candidate point lines in file order, without their line breaks.
   std::vector<ControlPointLine> lines;
-  // Line numbers of candidate lines skipped for being longer than 255 characters.
+  // Line numbers of candidate lines skipped for holding text beyond 255 characters.
   std::vector<long> overlong;
 };
 

@@ -10,6 +10,9 @@
 // into the cell. The signal is delivered before the control that takes the focus
 // sees its click, so a button pressed during an edit works on the edited text.
 // Column 0 is never edited in place. There is no way to cancel an edit.
+//
+// The cells are drawn with grid lines, and pausing on a cell whose text does not
+// fit shows the whole text as a tool tip.
 #pragma once
 
 #include <QLineEdit>

@@ -1,24 +1,14 @@
 #include "ui/FileChooser.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 
 #include "platform/FileIo.h"
-#include "platform/UniqueFd.h"
 #include "ui/MessageBoxes.h"
 
 namespace qageocvt::ui {
 
-namespace {
-constexpr char kIniFirstByte = '[';
-}  // namespace
-
 bool isGcdFile(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  char first = 0;
-  return fd.valid() && ::read(fd.get(), &first, 1) == 1 && first == kIniFirstByte;
+  return firstNonBlankIs(path.c_str(), '[');
 }
 
 FileChooserRequest prepareFileChooser(std::string_view pathText) {

@@ -24,8 +24,9 @@ inline constexpr std::size_t kPathCapacity = 256;  // terminating NUL included
 inline constexpr const char* kGcdFilter = "Gcd File(*.gcd)|*.gcd|All File(*.*)|*.*||";
 inline constexpr const char* kGcdExtension = "gcd";
 
-// The probe of a chosen parameter file: it opens and its first byte is '['. A
-// FIFO without a writer gives no byte instead of blocking the dialog.
+// The probe of a chosen parameter file, the loaders' own: a regular file whose
+// first character that is not white space is '['. A FIFO is refused without
+// waiting on it.
 bool isGcdFile(const std::string& path);
 
 FileChooserRequest prepareFileChooser(std::string_view pathText);

@@ -34,6 +34,14 @@ constexpr double kMinSpacing = 0.000001;
 constexpr double kOriginScale = 100000;
 constexpr double kSpacingScale = 1000000;
 
+bool hasGrid(CQaAltCvt& grid) {
+  double lon0 = 0, lat0 = 0, dLon = 0, dLat = 0;
+  int nLon = 0, nLat = 0;
+  float* values = nullptr;
+  grid.Get_Cvt_Par(&lon0, &lat0, &dLon, &dLat, &nLon, &nLat, &values);
+  return values != nullptr;
+}
+
 double cut(double value, double scale) {
   return std::trunc(value * scale + 0.5) / scale;
 }
@@ -189,11 +197,7 @@ void CGeoAltDlg::OnSave() {
   std::string path;
   if (!chooseGeoidFile(FileChooserMode::save, tr("Save To File.."), path)) return;
   UpdateData(true);
-  if (!m_working.Save2File(path.c_str()))
-    showErrorBox(this, tr("Cannot write the grid to %1: there is no grid, or the file cannot be "
-                          "written.")
-                           .arg(QString::fromStdString(path))
-                           .toStdString());
+  if (!m_working.Save2File(path.c_str())) showErrorBox(this, withPath(kGridSaveFailedText, path));
 }
 
 void CGeoAltDlg::OnCalcByGcps() {
@@ -202,7 +206,9 @@ void CGeoAltDlg::OnCalcByGcps() {
   float* values = nullptr;
   calculator.result().Get_Cvt_Par(&m_lon0, &m_lat0, &m_dLon, &m_dLat, &m_nLon, &m_nLat, &values);
   if (!(m_nLon > 1 && m_nLat > 1 && m_dLat > kMinSpacing && m_dLon > kMinSpacing)) return;
-  m_working.Set_Cvt_Par(m_lon0, m_lat0, m_dLon, m_dLat, m_nLon, m_nLat, values);
+  // The calculator's grid is already in degrees: handed over through Set_Cvt_Par,
+  // a grid near 0 degrees east and north would be taken for radians and moved.
+  m_working = calculator.result();
   takeGrid(m_working);
   m_lon0 = cut(m_lon0, kOriginScale);
   m_lat0 = cut(m_lat0, kOriginScale);
@@ -213,15 +219,15 @@ void CGeoAltDlg::OnCalcByGcps() {
 }
 
 void CGeoAltDlg::OnOK() {
-  UpdateData(true);
-  if (m_changed && !m_filePath.empty() && !m_working.Save2File(m_filePath.c_str())) {
-    showErrorBox(this, tr("Cannot write the grid to %1; the dialog stays open so that another "
-                          "file can be named.")
-                           .arg(QString::fromStdString(m_filePath))
-                           .toStdString());
+  if (!UpdateData(true)) return;
+  // A working grid that holds nothing (a damaged GeoID file loads as an empty
+  // grid) has nothing to write: the named file stays as it is, for the host.
+  if (m_changed && !m_filePath.empty() && hasGrid(m_working) &&
+      !m_working.Save2File(m_filePath.c_str())) {
+    showErrorBox(this, withPath(kGridOkWriteFailedText, m_filePath));
     return;
   }
-  ExchangeDialog::OnOK();
+  accept();
 }
 
 }  // namespace qageocvt::ui

@@ -57,11 +57,25 @@ std::vector<Par7ControlPoint> par7Points(const std::vector<Par7PointRow>& rows) 
 void writePar7Residuals(const Par7Calculation& calculation, std::vector<Par7PointRow>& rows) {
   for (std::size_t r = 0; r < rows.size() && r < calculation.points.size(); ++r) {
     const auto& residual = calculation.points[r].residual;
-    if (!residual) continue;
-    rows[r].cells[kColResX] = formatFixed(residual->x, kResidualDecimals);
-    rows[r].cells[kColResY] = formatFixed(residual->y, kResidualDecimals);
-    rows[r].cells[kColResZ] = formatFixed(residual->z, kResidualDecimals);
+    rows[r].cells[kColResX] = residual ? formatFixed(residual->x, kResidualDecimals) : "";
+    rows[r].cells[kColResY] = residual ? formatFixed(residual->y, kResidualDecimals) : "";
+    rows[r].cells[kColResZ] = residual ? formatFixed(residual->z, kResidualDecimals) : "";
   }
+}
+
+std::string par7LeftOutMessage(const Par7Calculation& calculation,
+                               const std::vector<Par7PointRow>& rows) {
+  if (calculation.unusable.empty()) return {};
+  std::string english, chinese;
+  for (const std::size_t r : calculation.unusable) {
+    const std::string id = r < rows.size() ? rows[r].cells[kColId] : std::string();
+    const std::string number = std::to_string(r + 1);
+    english += (english.empty() ? "" : ", ") + id + " (row " + number + ")";
+    chinese += (chinese.empty() ? "" : "、") + id + "（第" + number + "行）";
+  }
+  return "Left out of the calculation, as their coordinates cannot be converted in their "
+         "coordinate system: " +
+         english + ".\n\n以下点的坐标无法在其坐标系中转换，未参加解算：" + chinese + "。";
 }
 
 const char* par7CalculationMessage(Par7CalculationStatus status) {

@@ -42,8 +42,16 @@ std::vector<Par7PointRow> par7Rows(std::span<const Par7ControlPoint> points);
 std::vector<Par7ControlPoint> par7Points(const std::vector<Par7PointRow>& rows);
 
 // Writes the residuals of a solved calculation into the residual cells ("%.9lf")
-// of the rows that have one; other rows keep theirs.
+// of the rows that have one, and empties those of the others, so that no row
+// keeps the residuals of an earlier calculation.
 void writePar7Residuals(const Par7Calculation& calculation, std::vector<Par7PointRow>& rows);
+
+// The note on the complete rows that a calculation left out, as their
+// coordinates are not finite or their system does not convert them: each named
+// by its ID and row number (from 1), English and Chinese halves. Empty when
+// there are none.
+std::string par7LeftOutMessage(const Par7Calculation& calculation,
+                               const std::vector<Par7PointRow>& rows);
 
 // The message shown for a calculation that did not solve (English and Chinese
 // halves): the "[2]" text also for points that determine no parameters or give

@@ -1,6 +1,7 @@
 #include "ui/SolveAltDlg.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +36,15 @@ struct ColumnSetup {
 constexpr ColumnSetup kColumns[kHeightColumnCount] = {{0, 64},          {kIdsGridX, 160},
                                                       {kIdsGridY, 160}, {kIdsGridZ, 80},
                                                       {kIdsLocalZ, 80}, {kIdsResidualZ, 80}};
+
+// The wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
 
 template <typename W>
 W* named(W* widget, int id) {
@@ -155,6 +165,8 @@ void CSolveAltDlg::OnLoad() {
   if (file->recognised) showTable(heightRows(file->points));
   m_disX = m_disY = file->spacing;
   UpdateData(false);
+  if (const std::string skipped = skippedLinesText(file->overlongLines); !skipped.empty())
+    showAppMessage(this, skipped);
 }
 
 void CSolveAltDlg::OnSave() {
@@ -164,15 +176,17 @@ void CSolveAltDlg::OnSave() {
                            kSaveExtension, kGcpFilter, path))
     return;
   if (!saveHeightRows(path.c_str(), table()))
-    showErrorBox(this,
-                 tr("Cannot write the file %1.").arg(QString::fromStdString(path)).toStdString());
+    showErrorBox(this, withPath(kPointFileSaveFailedText, path));
 }
 
 void CSolveAltDlg::OnCalculator() {
   if (!UpdateData(true)) return;
   HeightPointTable rows = table();
-  const GridBuildResult built =
-      buildGridFromControlPoints(heightPoints(rows), m_coordSys, m_disX, m_disY, &m_result);
+  GridBuildResult built;
+  {
+    const WaitCursor wait;
+    built = buildGridFromControlPoints(heightPoints(rows), m_coordSys, m_disX, m_disY, &m_result);
+  }
   if (const char* message = gridBuildMessage(built.status)) {
     showAppMessage(this, message);
     return;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "ui/DialogSeam.h"
 #include "ui/EditListCtrl.h"
 #include "ui/MessageBoxes.h"
+#include "ui/UiLanguage.h"
 
 namespace qageocvt::ui {
 namespace {
@@ -72,9 +74,16 @@ CSolvePar7Dlg::CSolvePar7Dlg(QWidget* parent) : ExchangeDialog(parent) {
   setObjectName(controlName(kIdd));
   setWindowTitle(tr("Calculator Param7 From GCP"));
 
+  // The classic template stays above other windows in English only.
+  if (uiLanguageFromEnvironment() == UiLanguage::simplifiedChinese)
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+
+  // The list asks for the width of its columns and scrolls sideways where the
+  // screen has less room (see fitColumns).
   m_list = new CEditListCtrl(this);
   m_list->setObjectName(controlName(kIdList));
   m_list->setMinimumHeight(m_list->fontMetrics().height() * 12);
+  m_list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
   auto* load = commandButton(tr("Load From File.."), kIdLoad, this);
   auto* save = commandButton(tr("Save To File.."), kIdSave, this);
@@ -171,13 +180,18 @@ void CSolvePar7Dlg::OnInitDialog() {
 }
 
 void CSolvePar7Dlg::fitColumns() {
-  int listWidth = 2 * m_list->frameWidth();
   for (int c = 0; c < kColumnCount; ++c) {
     m_list->resizeColumnToContents(c);
     m_list->setColumnWidth(c, std::max(kColumns[c].width, m_list->columnWidth(c)));
-    listWidth += m_list->columnWidth(c);
   }
-  m_list->setMinimumWidth(listWidth);
+  if (!isVisible()) return;
+  // Wider for the new columns, as far as the screen has room; never narrower.
+  const QRect room = screen()->availableGeometry();
+  const int frame = frameGeometry().width() - width();
+  const int wanted = std::min(sizeHint().width(), room.width() - frame);
+  if (wanted > width()) resize(wanted, height());
+  if (frameGeometry().right() > room.right())
+    move(std::max(room.left(), room.right() + 1 - frameGeometry().width()), y());
 }
 
 std::vector<Par7PointRow> CSolvePar7Dlg::rows() const {
@@ -219,6 +233,8 @@ void CSolvePar7Dlg::OnLoad() {
   m_list->clear();
   appendRows(par7Rows(file->points));
   fitColumns();
+  if (const std::string skipped = skippedLinesText(file->overlongLines); !skipped.empty())
+    showAppMessage(this, skipped);
 }
 
 void CSolvePar7Dlg::OnSave() {
@@ -240,8 +256,10 @@ void CSolvePar7Dlg::OnCalculator() {
   const Par7Calculation calculation =
       calculatePar7(par7Points(cells), m_source, m_destination,
                     {.detect = m_detect != 0, .planOnly = m_planOnly != 0}, &m_parameters);
+  const std::string leftOut = par7LeftOutMessage(calculation, cells);
   if (const char* message = par7CalculationMessage(calculation.status)) {
     showAppMessage(this, message);
+    if (!leftOut.empty()) showAppMessage(this, leftOut);
     return;
   }
   writePar7Residuals(calculation, cells);
@@ -250,6 +268,7 @@ void CSolvePar7Dlg::OnCalculator() {
       m_list->setCellText(r, c, QString::fromStdString(cells[r].cells[c]));
   fitColumns();
   refreshInfoLines();
+  if (!leftOut.empty()) showAppMessage(this, leftOut);
 }
 
 void CSolvePar7Dlg::OnEndLabelEdit(int row, int column, const QString& text) {

@@ -67,8 +67,8 @@ class CSolvePar7Dlg : public ExchangeDialog {
   std::vector<Par7PointRow> rows() const;
   void appendRows(const std::vector<Par7PointRow>& rows);
   void refreshInfoLines();
-  // Widens the columns to their texts, never below their opening widths, and the
-  // list with them.
+  // Widens the columns to their texts, never below their opening widths, and a
+  // dialog that shows with them, within the screen's available width.
   void fitColumns();
   void swapColumns(int c1, int c2);
   void OnLoad();

@@ -93,28 +93,33 @@ TEST(Par7ControlPoints, UnusableFirstLinesLeaveTheListAsItIs) {
   EXPECT_FALSE(loadPar7ControlPoints(dir.path())) << "a folder";
 }
 
-TEST(Par7ControlPoints, LinesOver255CharactersAreSkippedAndReported) {
+TEST(Par7ControlPoints, LinesOver255CharactersAreReadWhenOnlyBlanksFollow) {
   TempDir dir;
-  // A point line padded to 256 characters: cutting it would keep "P1 1 2 3 4 5 6"
-  // or split a number, so the whole line is left out and named.
-  std::string padded = "P1 1 2 3 4 5 6";
-  padded.resize(256, ' ');
-  std::string tail(250, ' ');
-  tail += "P4 1 2 3 4 5 678";  // a number across the 255th character
-  const auto file = load(dir, "P0 1 2 3 4 5 6\n" + padded + "\n" + tail + "\nP3 7 8 9 10 11 12\n");
-  ASSERT_TRUE(file);
-  EXPECT_EQ(ids(*file), (std::vector<std::string>{"P0", "P3"}));
-  EXPECT_EQ(file->overlongLines, (std::vector<long>{2, 3}));
-
-  std::string exact = "P5 1 2 3 4 5 6";
-  exact.resize(255, ' ');
-  const auto fits = load(dir, exact + "\n");
-  ASSERT_TRUE(fits);
-  EXPECT_EQ(ids(*fits), std::vector<std::string>{"P5"}) << "255 characters still fit";
-
-  const auto garbage = load(dir, "P0 1 2 3 4 5 6\n" + std::string(100000, 'x') + "\n");
-  ASSERT_TRUE(garbage);
-  EXPECT_EQ(ids(*garbage), std::vector<std::string>{"P0"});
+  // hand: a point line followed by blanks only reads as the point; one with text
+  // beyond the 255th character is never cut (a cut number would be another
+  // number), so it is left out and named.
+  const std::string point = "P2 1 2 3 4 5 6";
+  struct Case {
+    const char* name;
+    std::string line;  // the second line of the file
+    bool read;
+  };
+  const Case cases[] = {
+      {"290 blanks after the point", point + std::string(290, ' '), true},
+      {"tabs and a CR after the point", point + std::string(260, '\t') + "\r", true},
+      {"exactly 255 characters", point + std::string(255 - point.size(), ' '), true},
+      {"a number across the 255th character", std::string(250, ' ') + "P2 1 2 3 4 5 678", false},
+      {"a comment beyond the 255th character", point + std::string(250, ' ') + "# note", false},
+      {"100000 characters of text", std::string(100000, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    const auto file = load(dir, "P1 1 2 3 4 5 6\n" + c.line + "\nP3 7 8 9 10 11 12\n");
+    ASSERT_TRUE(file) << c.name;
+    EXPECT_EQ(ids(*file), c.read ? (std::vector<std::string>{"P1", "P2", "P3"})
+                                 : (std::vector<std::string>{"P1", "P3"}))
+        << c.name;
+    EXPECT_EQ(file->overlongLines, c.read ? std::vector<long>{} : std::vector<long>{2}) << c.name;
+  }
 }
 
 // Random bytes, line ends and digits: every file either loads (points with an

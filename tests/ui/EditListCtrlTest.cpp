@@ -3,15 +3,23 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ScriptedSeam.h"
 #include "UiTestSupport.h"
 #include "geocvt/AngleConversions.h"
 #include "platform/TickCount.h"
+#include "ui/SolveAltDlg.h"
+#include "ui/SolvePar7Dlg.h"
 
 using qageocvt::ui::CEditListCtrl;
 
@@ -190,6 +198,70 @@ TEST_F(EditListCtrlTest, ConvertColumnPairWritesNineDecimals) {
   list->ConvertColumnPair(2, 3, RadToDegree);
   EXPECT_EQ(list->cellText(2, 2), "57.295779513") << "hand: 1 rad = 180/pi degrees, nine decimals";
   EXPECT_EQ(list->cellText(2, 3), "401.070456592") << "hand: 7 rad";
+}
+
+}  // namespace
+
+namespace {
+
+// The point lists of both calculators as they open: grid lines between the cells,
+// and the whole text of a cell too narrow for it as a tool tip.
+TEST(CalculatorLists, ShowGridLinesAndTheWholeTextOfACutCell) {
+  using qageocvt::test::ScriptedSeam;
+  qageocvt::test::ScopedEnv language{"LANGUAGE", "en_US"};
+  const QString wide = "3300000.0000000000 and more";
+  struct Row {
+    const char* name;
+    std::function<int()> open;  // runs the dialog through the seam
+  };
+  const Row rows[] = {
+      {"seven-parameter calculator", [] { return qageocvt::ui::CSolvePar7Dlg().DoModal(); }},
+      {"height calculator", [] { return qageocvt::ui::CSolveAltDlg().DoModal(); }},
+  };
+  for (const Row& row : rows) {
+    ScriptedSeam seam;
+    seam.onModal([&](QDialog& d) {
+      auto* list = d.findChild<CEditListCtrl*>();
+      ASSERT_NE(list, nullptr) << row.name;
+      list->addTopLevelItem(new QTreeWidgetItem(QStringList{"P1", wide, "1"}));
+      list->addTopLevelItem(new QTreeWidgetItem(QStringList{}));
+      list->setColumnWidth(1, 60);
+      list->clearSelection();
+      list->setCurrentItem(nullptr);
+
+      // Grid lines: the pixel on the edge between columns 1 and 2 of the empty
+      // second row has the grid's colour; the middle of that cell the list's
+      // background.
+      const QRect empty = list->visualRect(list->model()->index(1, 1));
+      const QImage image = list->viewport()->grab().toImage();
+      const QRgb base = list->palette().color(QPalette::Base).rgb();
+      const QRgb grid = list->palette().color(QPalette::Mid).rgb();
+      ASSERT_NE(base, grid);
+      EXPECT_EQ(image.pixel(empty.right(), empty.center().y()), grid) << row.name;
+      EXPECT_EQ(image.pixel(empty.center().x(), empty.bottom()), grid) << row.name;
+      EXPECT_EQ(image.pixel(empty.center()), base) << row.name;
+
+      // Tool tips: the cut cell shows its whole text; one that fits shows none.
+      // (QToolTip hides on a timer; the tip window is hidden at once here.)
+      const auto hideTip = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+          if (window->objectName() == "qtooltip_label") window->hide();
+      };
+      const auto tipAt = [&](int r, int c) {
+        hideTip();
+        const QPoint at = list->visualRect(list->model()->index(r, c)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+      };
+      EXPECT_EQ(tipAt(0, 0), "") << row.name << ": P1 fits its cell";
+      EXPECT_EQ(tipAt(0, 1), wide) << row.name;
+      hideTip();
+      d.reject();
+    });
+    row.open();
+    for (const std::string& problem : seam.problems()) ADD_FAILURE() << row.name << ": " << problem;
+  }
 }
 
 }  // namespace

@@ -331,7 +331,7 @@ TEST_F(EllipseTypeDlgTest, ZoneToMeridianSetsTheCentralMeridianOnOk) {
 
 TEST_F(EllipseTypeDlgTest, LoadRejectsAFileNotStartingWithABracket) {
   const std::string bad = dir.file("bad.gcd");
-  writeFile(bad, " [GeoCvtInf]\nProjectid=3\n");
+  writeFile(bad, "; zone 20\n[GeoCvtInf]\nProjectid=3\n");
   for (const bool confirm : {false, true}) {
     CQaGeoCvt cvt = gaussKruger();
     const GeoCvtParameters before = parametersOf(cvt);
@@ -351,6 +351,25 @@ TEST_F(EllipseTypeDlgTest, LoadRejectsAFileNotStartingWithABracket) {
     EXPECT_STREQ(cvt.GetFilePN(), confirm ? bad.c_str() : "")
         << (confirm ? "OK gives the rejected path" : "Cancel keeps the path");
     if (!confirm) expectSameParameters(parametersOf(cvt), before, "Cancel");
+    seam.messages.clear();
+  }
+}
+
+TEST_F(EllipseTypeDlgTest, LoadAcceptsBlankSpaceBeforeTheSection) {
+  const char* const leads[] = {"\n", "  \t", "\r\n\r\n  "};
+  for (const char* lead : leads) {
+    const std::string file = dir.file("lead.gcd");
+    writeFile(file, std::string(lead) + "[GeoCvtInf]\nEllipsoid=1\nProjectid=2\n");
+    CQaGeoCvt cvt;
+    seam.answerFile(file);
+    seam.onModal([&](QDialog& d) {
+      click(d, D::kIdLoad);
+      click(d, kOk);
+    });
+    EXPECT_EQ(cvt.Set_Cvt_Par_ByGUI(), 1);
+    EXPECT_TRUE(seam.messages.empty()) << '"' << lead << "\": " << seam.messages.at(0).text;
+    EXPECT_EQ(parametersOf(cvt).ellipsoid, 1) << '"' << lead << '"';
+    EXPECT_EQ(parametersOf(cvt).projection, 2) << '"' << lead << '"';
     seam.messages.clear();
   }
 }

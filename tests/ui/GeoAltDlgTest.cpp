@@ -310,6 +310,116 @@ TEST_F(GeoAltDlgTest, AFailedWriteOnOkSaysSoAndKeepsTheDialogOpen) {
   EXPECT_EQ(geometryOf(host).nLon, 4);
 }
 
+TEST_F(GeoAltDlgTest, OkAfterLoadingADamagedFileClosesAndTheHostKeepsItsFile) {
+  const std::string a = dir.file("a.grd");
+  const std::string damaged = dir.file("short.grd");
+  saveGrid(makeGrid(110, 30, 4, 3, 1), a);
+  const std::string before = readFile(a);
+  writeFile(damaged, before.substr(0, 10));  // shorter than the header
+  CQaAltCvt host;
+  ASSERT_EQ(host.Load4File(a.c_str()), 1);
+  seam.answerFile(damaged);
+  seam.onModal([&](QDialog& d) {
+    click(d, CGeoAltDlg::kIdLoad);
+    EXPECT_EQ(fieldText(d, CGeoAltDlg::kIdNLon), "0") << "the damaged file's empty grid";
+    click(d, kOk);
+    EXPECT_FALSE(d.isVisible()) << "there is no grid to write, and nothing failed";
+  });
+  EXPECT_EQ(host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr), 1);
+  EXPECT_TRUE(seam.messages.empty()) << seam.messages.at(0).text;
+  EXPECT_EQ(readFile(a), before);
+  EXPECT_EQ(geometryOf(host).values, geometryOfFile(a).values);
+  EXPECT_EQ(geometryOf(host).nLon, 4);
+}
+
+TEST_F(GeoAltDlgTest, OkWithANonNumberPromptsOnceAndStaysOpen) {
+  CQaAltCvt host = makeGrid(110, 30, 4, 3, 1);
+  const struct {
+    int box;
+    const char* text;
+  } cases[] = {{CGeoAltDlg::kIdLon0, "abc"}, {CGeoAltDlg::kIdNLat, "2.5"}};
+  for (const auto& c : cases) {
+    seam.messages.clear();
+    seam.onModal([&](QDialog& d) {
+      type(d, c.box, c.text);
+      click(d, kOk);
+      EXPECT_TRUE(d.isVisible()) << c.box;
+      click(d, kCancel);
+    });
+    EXPECT_EQ(host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(seam.messages.size(), 1u) << "box " << c.box << " holding " << c.text;
+  }
+}
+
+// Control points near 1 degree east, 0.5 degree north: a grid in degrees there
+// also looks like one in radians, and must not be converted a second time.
+TEST_F(GeoAltDlgTest, ACalculatedGridNearTheOriginIsHandedOverInDegrees) {
+  const std::string points = dir.file("points.txt");
+  writeFile(points, "P1 1.0 0.5 10 5\nP2 1.2 0.5 12 6\nP3 1.1 0.7 11 4\nP4 1.0 0.7 13 7\n");
+  const std::string named = dir.file("named.grd");
+  const std::string direct = dir.file("direct.grd");
+  CQaAltCvt host = makeGrid(110, 30, 4, 3, 1);
+  seam.answerFile(named);
+  seam.onModal([&](QDialog& d) {
+    click(d, CGeoAltDlg::kIdBrowse);
+    seam.answerFile(points);
+    seam.onModal([&](QDialog& c) {
+      click(c, CSolveAltDlg::kIdLoad);
+      click(c, CSolveAltDlg::kIdCalculator);
+      // The calculator's own grid, as its CQaAltCvt writes it.
+      saveGrid(static_cast<CSolveAltDlg&>(c).result(), direct);
+      click(c, kOk);
+    });
+    click(d, CGeoAltDlg::kIdCalcByGcps);
+    // Hand: the grid starts west and south of the westmost and southmost points
+    // (1.0, 0.5) by a few nodes of 0.0067 degrees (0.2 / 30, cut).
+    const double lon0 = fieldText(d, CGeoAltDlg::kIdLon0).toDouble();
+    const double lat0 = fieldText(d, CGeoAltDlg::kIdLat0).toDouble();
+    const double dLon = fieldText(d, CGeoAltDlg::kIdDLon).toDouble();
+    EXPECT_GT(lon0, 0.95);
+    EXPECT_LT(lon0, 1.0);
+    EXPECT_GT(lat0, 0.45);
+    EXPECT_LT(lat0, 0.5);
+    EXPECT_GT(dLon, 0.006);
+    EXPECT_LT(dLon, 0.007);
+    click(d, kOk);
+  });
+  EXPECT_EQ(host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(readFile(named), readFile(direct)) << "the named file holds the calculator's grid";
+}
+
+TEST_F(GeoAltDlgTest, WriteFailuresAreReportedInBothLanguages) {
+  const std::string unwritable = dir.file("no-such-folder/g.grd");
+  std::vector<std::string> texts;
+  for (const char* language : {"en_US", "zh_CN"}) {
+    ScopedEnv env{"LANGUAGE", language};
+    seam.messages.clear();
+    CQaAltCvt host = makeGrid(110, 30, 4, 3, 1);
+    seam.answerFile(unwritable);  // Save To File.. with the working grid still empty
+    seam.answerFile(unwritable);  // "..."
+    seam.onModal([&](QDialog& d) {
+      click(d, CGeoAltDlg::kIdSave);
+      click(d, CGeoAltDlg::kIdBrowse);
+      calculateExamplePoints();
+      click(d, CGeoAltDlg::kIdCalcByGcps);
+      click(d, kOk);
+      click(d, kCancel);
+    });
+    host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr);
+    ASSERT_EQ(seam.messages.size(), 2u) << language;
+    for (const auto& message : seam.messages) texts.push_back(message.text);
+  }
+  EXPECT_EQ(texts[0], texts[2]) << "Save To File.. says the same in either language";
+  EXPECT_EQ(texts[1], texts[3]) << "OK says the same in either language";
+  EXPECT_EQ(texts[0], "Cannot write the grid to " + unwritable +
+                          ": there is no grid, or the file cannot be written.\n\n无法把格网写入 " +
+                          unwritable + "：没有格网，或文件无法写入。");
+  EXPECT_EQ(texts[1], "Cannot write the grid to " + unwritable +
+                          "; the dialog stays open so that another file can be named.\n\n"
+                          "无法把格网写入 " +
+                          unwritable + "；对话框保持打开，可另选文件。");
+}
+
 TEST_F(GeoAltDlgTest, SaveToFileWritesTheWorkingGridOrSaysWhyNot) {
   const std::string b = dir.file("b.grd");
   const std::string copy = dir.file("copy.grd");

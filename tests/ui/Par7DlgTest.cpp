@@ -176,6 +176,39 @@ TEST_F(Par7DlgTest, AFileThatIsNoIniTextIsRefusedButItsPathIsKept) {
   EXPECT_EQ(parametersOf(p)[1], 7);
 }
 
+// "Load From File.." takes what the file loader takes: INI text whose first
+// non-blank character opens a section.
+TEST_F(Par7DlgTest, LoadTakesTheFilesThatTheLoaderReads) {
+  const struct {
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {"\n  [Param7Inf]\nDx=5\n", true},
+      {"\t\r\n[Param7Inf]\r\nDx=5\r\n", true},
+      {"[Param7Inf]\nDx=5\n", true},
+      {"Dx=5\n[Param7Inf]\nDx=5\n", false},
+      {"  \n\t\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir.file("lead.gcd");
+    writeFile(file, c.text);
+    CQaPar7Cvt loader;
+    EXPECT_EQ(loader.Load4File(file.c_str()) == 1 && parametersOf(loader)[0] == 5, c.taken)
+        << "the loader on \"" << c.text << '"';
+    seam.messages.clear();
+    CQaPar7Cvt p;
+    seam.answerFile(file);
+    seam.onModal([&](QDialog& d) {
+      click(d, D::kIdLoad);
+      EXPECT_EQ(fieldText(d, D::kIdDx), c.taken ? "5" : "0") << '"' << c.text << '"';
+      click(d, kCancel);
+    });
+    p.Set_Cvt_Par_ByGUI();
+    EXPECT_EQ(seam.messages.size(), c.taken ? 0u : 1u) << '"' << c.text << '"';
+  }
+}
+
 TEST_F(Par7DlgTest, ChoosersOfferTheObjectsPathWithTheGcdFilter) {
   const std::string stored = dir.file("stored.gcd");
   CQaPar7Cvt p;

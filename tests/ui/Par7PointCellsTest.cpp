@@ -77,7 +77,7 @@ TEST(Par7PointCells, CellsReadAsAtofReadsThem) {
 
 TEST(Par7PointCells, ResidualsWithNineDecimalsWhereThereAreAny) {
   std::vector<Par7PointRow> rows(2);
-  rows[1].cells[kColResX] = "old";
+  for (std::size_t c = kColResX; c <= kColResZ; ++c) rows[1].cells[c] = "old";
   Par7Calculation calculation;
   calculation.points.resize(2);
   calculation.points[0].residual = tagDPT3D{0.0012345678951, -2, 1e-12};
@@ -85,7 +85,21 @@ TEST(Par7PointCells, ResidualsWithNineDecimalsWhereThereAreAny) {
   EXPECT_EQ(rows[0].cells[kColResX], "0.001234568");
   EXPECT_EQ(rows[0].cells[kColResY], "-2.000000000");
   EXPECT_EQ(rows[0].cells[kColResZ], "0.000000000");
-  EXPECT_EQ(rows[1].cells[kColResX], "old") << "a row without residual keeps its cells";
+  for (std::size_t c = kColResX; c <= kColResZ; ++c)
+    EXPECT_EQ(rows[1].cells[c], "") << "column " << c << ": no residual of an earlier run stays";
+}
+
+TEST(Par7PointCells, RowsLeftOutAreNamedByIdAndRowInBothLanguages) {
+  std::vector<Par7PointRow> rows(4);
+  rows[1].cells[kColId] = "BJ02";
+  rows[3].cells[kColId] = "BJ04";
+  Par7Calculation calculation;
+  EXPECT_EQ(par7LeftOutMessage(calculation, rows), "") << "none left out";
+  calculation.unusable = {1, 3};
+  EXPECT_EQ(par7LeftOutMessage(calculation, rows),
+            "Left out of the calculation, as their coordinates cannot be converted in their "
+            "coordinate system: BJ02 (row 2), BJ04 (row 4).\n\n"
+            "以下点的坐标无法在其坐标系中转换，未参加解算：BJ02（第2行）、BJ04（第4行）。");
 }
 
 TEST(Par7PointCells, RefusalMessagesInBothLanguages) {

@@ -3,9 +3,15 @@
 // the list buttons, in-place edits, and "Calculator" with its checks.
 #include "ui/SolveAltDlg.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
+#include <qageocvt/QaDiagnostics.h>
+
 #include <string>
+#include <vector>
 
 #include "ScriptedSeam.h"
 #include "UiTestSupport.h"
@@ -136,16 +142,27 @@ TEST_F(SolveAltDlgTest, SavesRowsWithGrdXWithoutResidualsAndReloadsThem) {
   EXPECT_EQ(seam.fileRequests.at(1).defaultExtension, "txt");
 }
 
-TEST_F(SolveAltDlgTest, AFailedSaveShowsAnErrorBox) {
-  seam.answerFile(file("in.txt", "A 1 2 3 4\n"));
-  seam.answerFile(dir.file("no-such-folder/out.txt"));
-  run([&](QDialog& d) {
-    click(d, CSolveAltDlg::kIdLoad);
-    click(d, CSolveAltDlg::kIdSave);
-    click(d, kOk);
-  });
-  ASSERT_EQ(seam.messages.size(), 1u);
-  EXPECT_EQ(seam.messages[0].caption, "Error");
+TEST_F(SolveAltDlgTest, AFailedSaveShowsAnErrorBoxInBothLanguages) {
+  const std::string unwritable = dir.file("no-such-folder/out.txt");
+  std::vector<std::string> texts;
+  for (const char* language : {"en_US", "zh_CN"}) {
+    ScopedEnv env{"LANGUAGE", language};
+    seam.messages.clear();
+    seam.answerFile(file("in.txt", "A 1 2 3 4\n"));
+    seam.answerFile(unwritable);
+    run([&](QDialog& d) {
+      click(d, CSolveAltDlg::kIdLoad);
+      click(d, CSolveAltDlg::kIdSave);
+      click(d, kOk);
+    });
+    ASSERT_EQ(seam.messages.size(), 1u) << language;
+    EXPECT_EQ(seam.messages[0].caption, "Error") << language;
+    texts.push_back(seam.messages[0].text);
+  }
+  // One text whatever the language: the English half, an empty line, the Chinese half.
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_EQ(texts[0],
+            "Cannot write the file " + unwritable + ".\n\n无法写入文件 " + unwritable + "。");
 }
 
 TEST_F(SolveAltDlgTest, AppendNeedsBothCoordinatesInTheLastRow) {
@@ -215,6 +232,54 @@ TEST_F(SolveAltDlgTest, CalculatorWritesResidualsOrExplainsWhyNot) {
   });
   ASSERT_EQ(seam.messages.size(), 1u);
   EXPECT_EQ(seam.messages[0].text.rfind("Points less 3", 0), 0u) << seam.messages[0].text;
+}
+
+// Records, for every diagnostic line, whether the wait cursor showed when it was
+// written.
+class CursorAtDiagnostics {
+ public:
+  CursorAtDiagnostics() {
+    QaGeoCvt_SetDiagnosticSink(
+        [](const char*, void* context) {
+          const QCursor* cursor = QGuiApplication::overrideCursor();
+          static_cast<std::vector<bool>*>(context)->push_back(cursor &&
+                                                              cursor->shape() == Qt::WaitCursor);
+        },
+        &waiting);
+  }
+  CursorAtDiagnostics(const CursorAtDiagnostics&) = delete;
+  CursorAtDiagnostics& operator=(const CursorAtDiagnostics&) = delete;
+  ~CursorAtDiagnostics() { QaGeoCvt_SetDiagnosticSink(nullptr, nullptr); }
+
+  std::vector<bool> waiting;
+};
+
+TEST_F(SolveAltDlgTest, CalculatorShowsTheWaitCursorWhileItComputes) {
+  const struct {
+    const char* name;
+    std::string points;
+    bool builds;
+  } cases[] = {
+      {"the example points", QAGEOCVT_EXAMPLES "/height-points-wgs84.txt", true},
+      // Three places on one line: refused after the points were read.
+      {"points on a line", file("line.txt", "A 114 38 10 1\nB 115 39 20 2\nC 116 40 30 3\n"),
+       false},
+  };
+  for (const auto& c : cases) {
+    CursorAtDiagnostics cursor;
+    seam.messages.clear();
+    seam.answerFile(c.points);
+    run([&](QDialog& d) {
+      click(d, CSolveAltDlg::kIdLoad);
+      click(d, CSolveAltDlg::kIdCalculator);
+      click(d, kOk);
+    });
+    EXPECT_EQ(seam.messages.empty(), c.builds) << c.name;
+    if (c.builds) EXPECT_FALSE(cursor.waiting.empty()) << c.name << ": a run writes console lines";
+    for (std::size_t k = 0; k < cursor.waiting.size(); ++k)
+      EXPECT_TRUE(cursor.waiting[k]) << c.name << ": console line " << k;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name << ": restored at the end";
+  }
 }
 
 TEST_F(SolveAltDlgTest, ASpacingOutOfRangeStopsCalculatorAndOk) {

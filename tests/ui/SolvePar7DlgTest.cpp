@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -67,6 +69,15 @@ Seven parametersOf(const CQaPar7Cvt& p) {
   Seven v{};
   p.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
   return v;
+}
+
+void setSystem(ScriptedSeam& seam, QDialog& d, int button, const std::string& gcd) {
+  seam.answerFile(gcd);
+  seam.onModal([](QDialog& system) {
+    click(system, 13001);  // Load From File..
+    click(system, kOk);
+  });
+  click(d, button);
 }
 
 class SolvePar7DlgTest : public ::testing::Test {
@@ -308,6 +319,101 @@ TEST_F(SolvePar7DlgTest, EqualPositionsGiveTheIdentityAndAPointWithoutDestinatio
       << console.text();
 }
 
+// A row that its system cannot convert takes no part in the solution: its
+// residual cells are emptied rather than left from the last calculation, and
+// the person is told which row was left out and why.
+TEST_F(SolvePar7DlgTest, ARowLeftOutLosesItsResidualsAndIsNamed) {
+  const std::string examples = kExamples;
+  seam.answerFile(examples + "/beijing54-gk20-wgs84-utm50n.gcp");
+  run([&](QDialog& d) {
+    click(d, S::kIdLoad);
+    setSystem(seam, d, S::kIdSetSource, examples + "/beijing54-gk20.gcd");
+    setSystem(seam, d, S::kIdSetDestination, examples + "/wgs84-utm50n.gcd");
+    click(d, S::kIdCalculator);
+    ASSERT_TRUE(seam.messages.empty()) << seam.messages.at(0).text;
+    const QString firstParameters = line(d, S::kIdParameterLine);
+    const int bj12 = 11;
+    ASSERT_EQ(cell(d, bj12, 0), "BJ12");
+    ASSERT_FALSE(cell(d, bj12, 7).isEmpty());
+    // 30000000 lies far beyond the reach of a Gauss-Kruger zone.
+    listOf(d)->topLevelItem(bj12)->setText(1, "30000000");
+    click(d, S::kIdCalculator);
+    EXPECT_NE(line(d, S::kIdParameterLine), firstParameters) << "solved without BJ12";
+    for (int c = 7; c <= 9; ++c)
+      EXPECT_EQ(cell(d, bj12, c), "") << "column " << c << " of the row left out";
+    for (int c = 7; c <= 9; ++c) EXPECT_FALSE(cell(d, 0, c).isEmpty()) << "BJ01, column " << c;
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].text,
+              "Left out of the calculation, as their coordinates cannot be converted in their "
+              "coordinate system: BJ12 (row 12).\n\n"
+              "以下点的坐标无法在其坐标系中转换，未参加解算：BJ12（第12行）。");
+    click(d, kOk);
+  });
+}
+
+TEST_F(SolvePar7DlgTest, LongPointLinesAreReadWhenOnlyBlanksFollowAndSkippedLinesNamed) {
+  const std::string path = dir.file("long.txt");
+  writeFile(path, "P1 1 2 3 4 5 6\nP2 1 2 3 4 5 6" + std::string(290, ' ') + "\nP3 1 2 3 4 5 6" +
+                      std::string(250, ' ') + "7\nP4 1 2 3 4 5 6\n");
+  seam.answerFile(path);
+  run([&](QDialog& d) {
+    click(d, S::kIdLoad);
+    ASSERT_EQ(listOf(d)->topLevelItemCount(), 3);
+    EXPECT_EQ(cell(d, 1, 0), "P2") << "blanks after the point";
+    EXPECT_EQ(cell(d, 2, 0), "P4");
+    click(d, kOk);
+  });
+  ASSERT_EQ(seam.messages.size(), 1u);
+  EXPECT_EQ(seam.messages[0].text,
+            "Line 3 of the file holds more than 255 characters and was skipped.\n\n"
+            "文件第 3 行超过255个字符，未读入。");
+}
+
+// The list scrolls sideways rather than push the dialog past the screen, however
+// wide its texts (geocentric coordinates with ten decimals here).
+TEST_F(SolvePar7DlgTest, WideCoordinatesScrollInsideTheScreen) {
+  const std::string path = dir.file("geocentric.txt");
+  std::string text;
+  for (const char* id : {"G1", "G2", "G3"})
+    text += std::string(id) +
+            " -2148744.123456789 4426641.987654321 4044655.5 -2148744.123456789 "
+            "4426641.987654321 4044655.5\n";
+  writeFile(path, text);
+  seam.answerFile(path);
+  run([&](QDialog& d) {
+    click(d, S::kIdLoad);
+    click(d, S::kIdCalculator);
+    const QRect screen = d.screen()->availableGeometry();
+    EXPECT_LE(d.minimumSizeHint().width(), screen.width());
+    EXPECT_LE(d.minimumWidth(), screen.width());
+    EXPECT_LE(d.width(), screen.width());
+    QTreeWidget* list = listOf(d);
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columns += list->columnWidth(c);
+    EXPECT_GT(columns, screen.width()) << "the case needs columns wider than the screen";
+    EXPECT_NE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the columns can be scrolled to";
+    click(d, kOk);
+  });
+}
+
+TEST_F(SolvePar7DlgTest, OnlyTheEnglishCalculatorStaysOnTop) {
+  const struct {
+    const char* language;
+    bool onTop;
+  } rows[] = {{"en_US", true}, {"zh_CN", false}};
+  for (const auto& row : rows) {
+    ScopedEnv env{"LANGUAGE", row.language};
+    run([&](QDialog& d) {
+      EXPECT_EQ(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint), row.onTop) << row.language;
+      click(d, kOk);
+    });
+    P setting;
+    EXPECT_TRUE(setting.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        << row.language << ": the setting dialog stays on top in both";
+  }
+}
+
 #ifdef QAGEOCVT_GEOCVT_TOOL
 // The parameters "geocvt par7 solve" writes for the example control points.
 Seven solvedByGeocvt(const std::string& output, bool detect) {
@@ -320,15 +426,6 @@ Seven solvedByGeocvt(const std::string& output, bool detect) {
   CQaPar7Cvt solved;
   EXPECT_EQ(solved.Load4File(output.c_str()), 1) << output;
   return parametersOf(solved);
-}
-
-void setSystem(ScriptedSeam& seam, QDialog& d, int button, const std::string& gcd) {
-  seam.answerFile(gcd);
-  seam.onModal([](QDialog& system) {
-    click(system, 13001);  // Load From File..
-    click(system, kOk);
-  });
-  click(d, button);
 }
 
 TEST_F(SolvePar7DlgTest, RoundTripFromTheSettingDialogMatchesGeocvt) {

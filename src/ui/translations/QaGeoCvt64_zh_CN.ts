@@ -164,14 +164,6 @@
             <source>GeoID File</source>
             <translation>高程修正文件</translation>
         </message>
-        <message>
-            <source>Cannot write the grid to %1: there is no grid, or the file cannot be written.</source>
-            <translation>无法把格网写入 %1：没有格网，或文件无法写入。</translation>
-        </message>
-        <message>
-            <source>Cannot write the grid to %1; the dialog stays open so that another file can be named.</source>
-            <translation>无法把格网写入 %1；对话框保持打开，可另选文件。</translation>
-        </message>
     </context>
     <context>
         <name>qageocvt::ui::CEllipseTypeDlg</name>
@@ -334,10 +326,6 @@
         <message>
             <source>OK</source>
             <translation>确定</translation>
-        </message>
-        <message>
-            <source>Cannot write the file %1.</source>
-            <translation>无法写入文件 %1。</translation>
         </message>
     </context>
     <context>
