@@ -1,6 +1,7 @@
 #include "platform/FileReplacement.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -81,6 +83,43 @@ int withFreshName(const std::string& folder, std::string& name, Create create) {
 // after which writing the target in place still does what a direct write would.
 bool placeRefused(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// An unnamed file that holds data on its way elsewhere: in $TMPDIR (or /tmp)
+// where the file system has O_TMPFILE, else in memory.
+UniqueFd openSpool() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  UniqueFd spool(::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!spool.valid()) spool.reset(::memfd_create("qageocvt-spool", MFD_CLOEXEC));
+  return spool;
+}
+
+// Writes the whole of `from` over the start of `to` and cuts `to` there; the
+// space is reserved first where the file system can, so that a full disk shows
+// before the first byte changes. 0 on success, else the error.
+int copyOver(int from, int to) {
+  struct stat info {};
+  if (::fstat(from, &info) != 0) return errno;
+  const off_t size = info.st_size;
+  if (size > 0 && ::fallocate(to, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    return errno;
+  std::string buffer(1 << 16, '\0');
+  for (off_t done = 0; done < size;) {
+    const ssize_t n = ::pread(from, buffer.data(), buffer.size(), done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    for (ssize_t put = 0; put < n;) {
+      const ssize_t m =
+          ::pwrite(to, buffer.data() + put, static_cast<std::size_t>(n - put), done + put);
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) return m < 0 ? errno : EIO;
+      put += m;
+    }
+    done += n;
+  }
+  if (::ftruncate(to, size) != 0 || ::fsync(to) != 0) return errno;
+  return 0;
 }
 
 }  // namespace
@@ -194,8 +233,9 @@ bool FileReplacement::open() {
   discardTemporary();
   m_unnamed = false;
   if (!placeRefused(m_error)) return false;
-  if (::ftruncate(existing.get(), 0) != 0) return fail(errno);
-  m_fd = std::move(existing);
+  m_fd = openSpool();
+  if (!m_fd.valid()) return fail(errno);
+  m_inPlace = std::move(existing);
   m_method = Method::inPlace;
   m_failed = false;
   m_error = 0;
@@ -222,13 +262,19 @@ bool FileReplacement::commit() {
     if (::close(m_fd.release()) != 0) return fail(errno);
     return true;
   }
+  if (m_method == Method::inPlace) {
+    const int error = copyOver(m_fd.get(), m_inPlace.get());
+    m_fd.reset();
+    if (error != 0) return fail(error);
+    if (::close(m_inPlace.release()) != 0) return fail(errno);
+    return true;
+  }
   if (::fsync(m_fd.get()) != 0 || (m_unnamed && !linkUnnamedTemporary(folderOf(m_target))) ||
       ::close(m_fd.release()) != 0) {
     const int error = m_failed ? m_error : errno;
     discardTemporary();
     return fail(error);
   }
-  if (m_method == Method::inPlace) return true;
   if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
     const int error = errno;
     discardTemporary();

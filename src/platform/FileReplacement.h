@@ -11,8 +11,10 @@
 // - a regular file without any write permission bit (read-only), or one that
 //   cannot be opened for writing: refused, left unchanged (EACCES and the like);
 // - a regular file whose owner or group the temporary cannot be given, or whose
-//   folder takes no new file: written in place (truncated and rewritten), which
-//   keeps owner, group and mode but is not atomic;
+//   folder takes no new file: written in place, which keeps owner, group and mode
+//   but is not atomic. The data is held in an unnamed spool file (in $TMPDIR or
+//   /tmp, else in memory) until the commit, which only then overwrites and cuts
+//   the target: a failed or abandoned write leaves it as it was;
 // - any other existing regular file: replaced, the temporary taking its owner,
 //   group and permission bits first;
 // - an existing entry that is not a regular file (a FIFO, a device such as
@@ -85,7 +87,8 @@ class FileReplacement {
 
   std::string m_temporary;
   std::array<char, PATH_MAX> m_temporaryName{};
-  UniqueFd m_fd;
+  UniqueFd m_fd;       // the temporary, the spool (in place) or the target (direct)
+  UniqueFd m_inPlace;  // the target written in place
   Method m_method = Method::none;
   bool m_unnamed = false;
   bool m_failed = false;

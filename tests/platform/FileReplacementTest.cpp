@@ -155,6 +155,46 @@ TEST(FileReplacement, ReadOnlyFolderFallsBackToWritingInPlace) {
   EXPECT_EQ(entries(folder), std::set<std::string>{"mine.gcd"});
 }
 
+TEST(FileReplacement, InPlaceTargetChangesOnlyAtTheCommit) {
+  // Each row writes in place over a file whose folder takes no new entry: the
+  // target must hold its old contents until a commit of a complete write.
+  struct Row {
+    const char* what;
+    bool fullDisk;  // every write past 1 KiB fails
+    bool commit;
+    const char* expected;
+  };
+  const std::string old = "old contents, longer than the new ones\n";
+  const std::string fresh(3000, 'n');
+  const Row rows[] = {
+      {"abandoned before its commit", false, false, "old"},
+      {"a write failing on a full disk", true, true, "old"},
+      {"committed", false, true, "new"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string folder = openFolder(dir, "locked", 0777);
+    const std::string path = folder + "/mine.gcd";
+    writeFile(path, old);
+    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), test::kNobody, test::kNogroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const int status = test::runUnprivileged([&] {
+      if (row.fullDisk) test::limitFileSize(1024);
+      FileReplacement replacement(path);
+      if (!replacement.open()) return 1;
+      if (replacement.method() != FileReplacement::Method::inPlace) return 2;
+      replacement.write(fresh);
+      if (readFile(path) != old) return 3;
+      if (row.commit) replacement.commit();
+      return 0;
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(status, 0) << row.what << ": 1 not opened, 2 not in place, 3 changed by the write";
+    EXPECT_EQ(readFile(path), std::string(row.expected) == "old" ? old : fresh) << row.what;
+    EXPECT_EQ(entries(folder), std::set<std::string>{"mine.gcd"}) << row.what;
+  }
+}
+
 TEST(FileReplacement, AnotherUsersWritableFileIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
   TempDir dir;

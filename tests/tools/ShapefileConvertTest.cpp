@@ -2,14 +2,18 @@
 // same files with the equivalent PROJ definitions, and on damaged input.
 #include <gtest/gtest.h>
 #include <shapefil.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RunTool.h"
+#include "support/ChildProcess.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -367,6 +371,65 @@ TEST(ShapefileConvert, DamagedInputExitsTwoAndKeepsTheOldOutput) {
       EXPECT_NE(entry.path().filename().string().rfind(".qa", 0), 0u)
           << row.what << ": temporary " << entry.path();
   }
+}
+
+// The bytes of every member of a shapefile set, keyed by extension.
+std::map<std::string, std::string> memberBytes(const std::string& base) {
+  std::map<std::string, std::string> bytes;
+  for (const char* e : {"shp", "shx", "dbf", "cpg", "prj"})
+    if (fs::exists(base + "." + e)) bytes[e] = readFile(base + "." + e);
+  return bytes;
+}
+
+TEST(ShapefileConvert, InputMembersAsTheOutputAreRefused) {
+  // The output names a member of the input, by its own name or another: refused
+  // before anything is opened for writing, the input unchanged.
+  TempDir dir;
+  const std::string road = dir.file("road");
+  copyExample("road", road);
+  fs::create_directory(dir.file("sub"));
+  ASSERT_EQ(::link((road + ".dbf").c_str(), dir.file("other.dbf").c_str()), 0);
+  ASSERT_EQ(::symlink("road.shp", dir.file("alias.shp").c_str()), 0);
+  const auto before = memberBytes(road);
+  const std::string rows[] = {road + ".shp", dir.file("sub/../road.shp"), dir.file("alias.shp"),
+                              dir.file("other.shp")};
+  for (const std::string& out : rows) {
+    const auto r = runGeocvt(
+        {"convert", "--from", kGaussKruger, "--to", kUtm, "-i", road + ".shp", "-o", out});
+    EXPECT_EQ(r.exitCode, 2) << out << ": " << r.err;
+    EXPECT_NE(r.err.find("of the input"), std::string::npos) << out << ": " << r.err;
+    EXPECT_EQ(memberBytes(road), before) << out;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("other.shp")));
+}
+
+TEST(ShapefileConvert, OutputWrittenInPlaceSurvivesARefusedInput) {
+  // A folder that takes no new entry for user nobody, whose members nobody may
+  // write: the output set is written in place, and an input refused half-way
+  // (a record claiming 2147483647 parts) must leave it as it was.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const std::string folder = dir.file("locked");
+  fs::create_directory(folder);
+  copyExample("road", folder + "/in");
+  copyExample("road", folder + "/out");
+  std::string bytes = readFile(folder + "/in.shp");
+  bytes.replace(100 + 8 + 36, 4, littleEndian(0x7fffffff));
+  writeFile(folder + "/in.shp", bytes);
+  for (const auto& entry : fs::directory_iterator(folder))
+    ASSERT_EQ(::chown(entry.path().c_str(), qageocvt::test::kNobody, qageocvt::test::kNogroup), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const auto before = memberBytes(folder + "/out");
+  const int status = qageocvt::test::runUnprivileged([&] {
+    // Gauss-Kruger to itself: no .prj, which the folder would not take.
+    return runGeocvt({"convert", "--from", kGaussKruger, "--to", kGaussKruger, "-i",
+                      folder + "/in.shp", "-o", folder + "/out.shp"})
+        .exitCode;
+  });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(memberBytes(folder + "/out"), before);
 }
 
 }  // namespace

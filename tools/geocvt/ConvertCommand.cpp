@@ -28,6 +28,8 @@ int runConvert(const ConvertOptions& options) {
       return fail("a shapefile converts into a shapefile: give both -i IN.shp and -o OUT.shp");
     return runShapefileConvert(options);
   }
+  if (sameFile(options.input, options.output))
+    return fail(options.output + " is the input file: write the result to another file");
   ConvertChain chain;
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
 

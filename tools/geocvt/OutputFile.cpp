@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +38,14 @@ std::string failure(const std::string& path, int error) {
 }
 
 }  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+         ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
 
 OutputFile::OutputFile(std::string path, qageocvt::TemporaryKind kind) : m_path(std::move(path)) {
   if (!m_path.empty()) m_file.emplace(m_path, kind);

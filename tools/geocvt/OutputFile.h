@@ -15,6 +15,10 @@
 
 namespace geocvt {
 
+// True when both paths name one existing file (the same inode, whatever the
+// spelling, links followed): an output that would overwrite an input.
+bool sameFile(const std::string& a, const std::string& b);
+
 class OutputFile {
  public:
   // An empty path means standard output.

@@ -43,6 +43,15 @@ int runShapefileConvert(const ConvertOptions& options) {
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
+  const ShapefileFiles& read = input.files();
+  for (const char* extension : {"shp", "shx", "dbf", "cpg", "prj"}) {
+    const std::string written = shapefileSibling(options.output, extension);
+    for (const std::string* member : {&read.shp, &read.shx, &read.dbf, &read.cpg})
+      if (sameFile(written, *member))
+        return fail(written + " is " + *member +
+                    " of the input: write the result to another "
+                    "shapefile");
+  }
 
   const std::string projection = standardProjection(chain.destination);
   struct Member {
