@@ -129,6 +129,7 @@ FileReplacement::FileReplacement(std::string path, TemporaryKind kind)
 
 FileReplacement::~FileReplacement() {
   const int saved = errno;
+  if (m_installed) finish();
   discardTemporary();
   errno = saved;
 }
@@ -253,35 +254,137 @@ bool FileReplacement::write(std::string_view data) {
   return true;
 }
 
-bool FileReplacement::commit() {
+bool FileReplacement::prepare() {
+  if (m_prepared) return true;
   if (m_failed || !m_fd.valid()) {
     discardTemporary();
     return fail(m_error != 0 ? m_error : EBADF);
   }
-  if (m_method == Method::direct) {
-    if (::close(m_fd.release()) != 0) return fail(errno);
-    return true;
-  }
-  if (m_method == Method::inPlace) {
-    const int error = copyOver(m_fd.get(), m_inPlace.get());
-    m_fd.reset();
-    if (error != 0) return fail(error);
-    if (::close(m_inPlace.release()) != 0) return fail(errno);
-    return true;
-  }
-  if (::fsync(m_fd.get()) != 0 || (m_unnamed && !linkUnnamedTemporary(folderOf(m_target))) ||
-      ::close(m_fd.release()) != 0) {
+  if (m_method == Method::replace &&
+      (::fsync(m_fd.get()) != 0 || (m_unnamed && !linkUnnamedTemporary(folderOf(m_target))) ||
+       ::close(m_fd.release()) != 0)) {
     const int error = m_failed ? m_error : errno;
     discardTemporary();
     return fail(error);
   }
-  if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-    const int error = errno;
-    discardTemporary();
-    return fail(error);
+  m_prepared = true;
+  return true;
+}
+
+int FileReplacement::setAside(const std::string& path, std::string* aside) {
+  std::string name;
+  int error = withFreshName(folderOf(path), name, [](const std::string& candidate) {
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd >= 0 && ::close(fd) == 0;
+  });
+  if (error != 0) return error;
+  if (::rename(path.c_str(), name.c_str()) != 0) {
+    error = errno;
+    ::unlink(name.c_str());
+    return error;
   }
-  setTemporaryName({});
-  m_temporary.clear();
+  *aside = name;
+  return 0;
+}
+
+// The old target stays under a second name (a hard link) while the new one is
+// renamed over it; where the file system has no hard links, it moves aside and
+// the target is missing until the rename.
+int FileReplacement::keepOldTarget() {
+  struct stat info {};
+  if (::lstat(m_target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  std::string name;
+  const int error = withFreshName(folderOf(m_target), name, [&](const std::string& candidate) {
+    return ::link(m_target.c_str(), candidate.c_str()) == 0;
+  });
+  if (error == 0) {
+    m_oldName = name;
+    return 0;
+  }
+  return setAside(m_target, &m_oldName);
+}
+
+bool FileReplacement::installData(bool keepOld) {
+  if (m_installed || !prepare()) return m_installed ? fail(EINVAL) : false;
+  if (m_method == Method::direct) {
+    if (::close(m_fd.release()) != 0) return fail(errno);
+  } else if (m_method == Method::inPlace) {
+    if (keepOld) {
+      const UniqueFd reading(::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+      if (!reading.valid()) return fail(errno);
+      m_oldData = openSpool();
+      if (!m_oldData.valid()) return fail(errno);
+      if (const int error = copyOver(reading.get(), m_oldData.get()); error != 0)
+        return fail(error);
+    }
+    if (const int error = copyOver(m_fd.get(), m_inPlace.get()); error != 0) {
+      if (keepOld) copyOver(m_oldData.get(), m_inPlace.get());
+      return fail(error);
+    }
+  } else {
+    if (keepOld) {
+      if (const int error = keepOldTarget(); error != 0) {
+        discardTemporary();
+        return fail(error);
+      }
+    }
+    // From the rename on, the name is the target's: no longer a temporary to remove.
+    setTemporaryName({});
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+      const int error = errno;
+      if (!m_oldName.empty()) {
+        struct stat info {};
+        if (::lstat(m_target.c_str(), &info) != 0)
+          ::rename(m_oldName.c_str(), m_target.c_str());
+        else
+          ::unlink(m_oldName.c_str());
+        m_oldName.clear();
+      }
+      discardTemporary();
+      return fail(error);
+    }
+    m_temporary.clear();
+  }
+  m_installed = true;
+  return true;
+}
+
+bool FileReplacement::install() {
+  return installData(true);
+}
+
+bool FileReplacement::rollBack() {
+  if (!m_installed) {
+    discardTemporary();
+    return true;
+  }
+  if (m_method == Method::direct) return fail(EINVAL);
+  if (m_method == Method::inPlace) {
+    const int error = copyOver(m_oldData.get(), m_inPlace.get());
+    m_oldData.reset();
+    if (error != 0) return fail(error);
+  } else if (!m_oldName.empty()) {
+    if (::rename(m_oldName.c_str(), m_target.c_str()) != 0) return fail(errno);
+    m_oldName.clear();
+  } else if (::unlink(m_target.c_str()) != 0 && errno != ENOENT) {
+    return fail(errno);
+  }
+  m_installed = false;
+  return true;
+}
+
+void FileReplacement::finish() {
+  if (!m_oldName.empty()) ::unlink(m_oldName.c_str());
+  m_oldName.clear();
+  m_oldData.reset();
+  m_fd.reset();
+  m_inPlace.reset();
+}
+
+bool FileReplacement::commit() {
+  if (!installData(false)) return false;
+  if (m_inPlace.valid() && ::close(m_inPlace.release()) != 0) return fail(errno);
+  finish();
   return true;
 }
 

@@ -60,9 +60,25 @@ class FileReplacement {
   // False after the first failed write; every later write and the commit fail too.
   bool write(std::string_view data);
   // Makes the written data the target's contents. False, with the target as it
-  // was (unless it was written in place or directly), when any write failed or
-  // the data cannot be made durable.
+  // was (unless it was written directly), when any write failed or the data
+  // cannot be made durable.
   bool commit();
+
+  // The commit in steps, for files that must change together. prepare() does
+  // all that may fail short of touching the target (the data made durable, an
+  // unnamed temporary given its name). install() makes the data the target's
+  // contents but keeps the old ones (under a temporary name beside it, or in a
+  // spool when written in place) until finish() drops them or rollBack() puts
+  // them back; a target that did not exist is removed again. A failed install()
+  // leaves the target as it was. Data written directly cannot be taken back.
+  bool prepare();
+  bool install();
+  bool rollBack();
+  void finish();
+
+  // Moves the file at path aside under a fresh temporary name in its folder,
+  // which *aside receives; 0, else the error (the file then stays).
+  static int setAside(const std::string& path, std::string* aside);
 
   int errorNumber() const { return m_error; }
   Method method() const { return m_method; }
@@ -79,6 +95,8 @@ class FileReplacement {
   bool openNamedTemporary(const std::string& folder);
   bool linkUnnamedTemporary(const std::string& folder);
   void discardTemporary();
+  bool installData(bool keepOld);
+  int keepOldTarget();
 
   std::string m_path;
   TemporaryKind m_kind;
@@ -87,9 +105,13 @@ class FileReplacement {
 
   std::string m_temporary;
   std::array<char, PATH_MAX> m_temporaryName{};
-  UniqueFd m_fd;       // the temporary, the spool (in place) or the target (direct)
-  UniqueFd m_inPlace;  // the target written in place
+  UniqueFd m_fd;          // the temporary, the spool (in place) or the target (direct)
+  UniqueFd m_inPlace;     // the target written in place
+  UniqueFd m_oldData;     // in place, from install() on: the target's old contents
+  std::string m_oldName;  // replaced, from install() on: the old target's second name
   Method m_method = Method::none;
+  bool m_prepared = false;
+  bool m_installed = false;
   bool m_unnamed = false;
   bool m_failed = false;
   int m_error = 0;

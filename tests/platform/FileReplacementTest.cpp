@@ -195,6 +195,52 @@ TEST(FileReplacement, InPlaceTargetChangesOnlyAtTheCommit) {
   }
 }
 
+TEST(FileReplacement, InstallKeepsTheOldContentsUntilFinishOrRollBack) {
+  // The steps that a set of files commits with: after install() the target has
+  // the new contents, rollBack() brings back the old ones (or no file, where
+  // there was none), finish() drops them; no temporary stays either way.
+  struct Row {
+    const char* what;
+    bool exists;
+    bool inPlace;  // the folder takes no new entry
+    bool rollBack;
+  };
+  const Row rows[] = {
+      {"replaced, rolled back", true, false, true}, {"replaced, finished", true, false, false},
+      {"created, rolled back", false, false, true}, {"created, finished", false, false, false},
+      {"in place, rolled back", true, true, true},  {"in place, finished", true, true, false},
+  };
+  for (const Row& row : rows) {
+    for (const TemporaryKind kind : {TemporaryKind::unnamedWhereSupported, TemporaryKind::named}) {
+      const std::string label =
+          std::string(row.what) + (kind == TemporaryKind::named ? ", named" : ", unnamed");
+      TempDir dir;
+      const std::string folder = openFolder(dir, "set", 0777);
+      const std::string path = folder + "/member.dbf";
+      if (row.exists) {
+        writeFile(path, "old");
+        if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), test::kNobody, test::kNogroup), 0);
+      }
+      if (row.inPlace) ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+      const int status = test::runUnprivileged([&] {
+        FileReplacement replacement(path, kind);
+        if (!replacement.open() || !replacement.write("new") || !replacement.prepare()) return 1;
+        if ((replacement.method() == FileReplacement::Method::inPlace) != row.inPlace) return 2;
+        if (!replacement.install() || readFile(path) != "new") return 3;
+        if (row.rollBack && !replacement.rollBack()) return 4;
+        if (!row.rollBack) replacement.finish();
+        return 0;
+      });
+      ::chmod(folder.c_str(), 0755);
+      EXPECT_EQ(status, 0) << label << ": 1 not prepared, 2 method, 3 not installed, 4 rollBack";
+      const std::string expected = row.rollBack ? (row.exists ? "old" : "") : "new";
+      EXPECT_EQ(std::filesystem::exists(path), row.exists || !row.rollBack) << label;
+      EXPECT_EQ(readFile(path), expected) << label;
+      EXPECT_EQ(entries(folder).size(), row.exists || !row.rollBack ? 1u : 0u) << label;
+    }
+  }
+}
+
 TEST(FileReplacement, AnotherUsersWritableFileIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
   TempDir dir;

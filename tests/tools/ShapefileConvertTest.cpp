@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -430,6 +431,79 @@ TEST(ShapefileConvert, OutputWrittenInPlaceSurvivesARefusedInput) {
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(memberBytes(folder + "/out"), before);
+}
+
+bool anyTemporary(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".qa", 0) == 0) return true;
+  return false;
+}
+
+TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted) {
+  // The old output (the marks example without its .cpg, with a .prj) is
+  // replaced by the road example converted to its own system (a .cpg, no .prj).
+  // The fault shim makes one step of the commit fail (fsync with ENOSPC, as a
+  // full disk does; link and rename with EIO) or raises SIGINT before it, step
+  // after step until the run has no such step left; with and without unnamed
+  // temporaries. Afterwards the folder holds the whole old set (a failure,
+  // status 2) or the whole new one (status 0, or ended by the SIGINT that was
+  // held back), and no temporary.
+  TempDir reference;
+  copyExample("road", reference.file("in"));
+  const std::vector<std::string> convert = {"convert", "--from", kGaussKruger, "--to",
+                                            kGaussKruger};
+  auto arguments = [&](const TempDir& dir) {
+    std::vector<std::string> args = convert;
+    for (const std::string& a :
+         {std::string("-i"), dir.file("in.shp"), std::string("-o"), dir.file("out.shp")})
+      args.push_back(a);
+    return args;
+  };
+  ASSERT_EQ(runGeocvt(arguments(reference)).exitCode, 0);
+  const auto fresh = memberBytes(reference.file("out"));
+  ASSERT_EQ(fresh.count("cpg"), 1u);
+  ASSERT_EQ(fresh.count("prj"), 0u);
+  struct Row {
+    const char* fault;
+    bool named;  // O_TMPFILE refused
+  };
+  const Row rows[] = {{"QA_FAULT_FAIL_STEP", false},
+                      {"QA_FAULT_FAIL_STEP", true},
+                      {"QA_FAULT_SIGINT_STEP", false},
+                      {"QA_FAULT_SIGINT_STEP", true}};
+  for (const Row& row : rows) {
+    const bool interrupt = std::string(row.fault) == "QA_FAULT_SIGINT_STEP";
+    for (int step = 1;; ++step) {
+      const std::string label = std::string(row.fault) + (row.named ? " named" : " unnamed") +
+                                " step " + std::to_string(step);
+      ASSERT_LT(step, 100) << label << ": the shim never stops firing";
+      TempDir dir;
+      copyExample("road", dir.file("in"));
+      copyExample("marks", dir.file("out"));
+      fs::remove(dir.file("out.cpg"));
+      writeFile(dir.file("out.prj"), "old");
+      const auto old = memberBytes(dir.file("out"));
+      std::vector<std::string> settings = {std::string(row.fault) + "=" + std::to_string(step)};
+      if (row.named) settings.push_back("QA_FAULT_NO_TMPFILE=1");
+      const auto r = qageocvt::test::runGeocvtWithFaults(settings, arguments(dir));
+      const auto after = memberBytes(dir.file("out"));
+      EXPECT_FALSE(anyTemporary(dir.path())) << label;
+      if (r.err.find("qa-fault: fired") == std::string::npos) {
+        EXPECT_EQ(r.exitCode, 0) << label << ": " << r.err;
+        EXPECT_TRUE(after == fresh) << label << ": the new set";
+        EXPECT_GT(step, 1) << label << ": the shim never fired";
+        break;
+      }
+      if (interrupt) {
+        EXPECT_EQ(r.exitCode, 128 + SIGINT) << label << ": " << r.err;
+        EXPECT_TRUE(after == fresh) << label << ": held back until the new set was in place";
+      } else {
+        EXPECT_TRUE((r.exitCode == 2 && after == old) || (r.exitCode == 0 && after == fresh))
+            << label << ": status " << r.exitCode << ", old set " << (after == old) << ", new set "
+            << (after == fresh) << ": " << r.err;
+      }
+    }
+  }
 }
 
 }  // namespace

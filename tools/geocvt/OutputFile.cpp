@@ -116,4 +116,25 @@ bool OutputFile::commit(std::string* error) {
   return committed;
 }
 
+bool OutputFile::prepare(std::string* error) {
+  if (!m_file || m_file->prepare()) return true;
+  *error = failure(m_path, m_file->errorNumber());
+  return false;
+}
+
+bool OutputFile::install(std::string* error) {
+  if (!m_file || m_file->install()) return true;
+  *error = failure(m_path, m_file->errorNumber());
+  return false;
+}
+
+bool OutputFile::rollBack() {
+  return !m_file || m_file->rollBack();
+}
+
+void OutputFile::finish() {
+  if (m_file) m_file->finish();
+  stopGuarding();
+}
+
 }  // namespace geocvt

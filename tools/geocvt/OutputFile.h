@@ -34,6 +34,13 @@ class OutputFile {
   // failed write.
   bool commit(std::string* error);
 
+  // The steps of commit() for a file of a set that changes together (see
+  // qageocvt::FileReplacement); the caller holds the signals back across them.
+  bool prepare(std::string* error);
+  bool install(std::string* error);
+  bool rollBack();
+  void finish();
+
  private:
   void stopGuarding();
 
