@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/TemporaryNames.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
@@ -125,12 +127,15 @@ int copyOver(int from, int to) {
 }  // namespace
 
 FileReplacement::FileReplacement(std::string path, TemporaryKind kind)
-    : m_path(std::move(path)), m_kind(kind) {}
+    : m_path(std::move(path)), m_kind(kind) {
+  publishTemporaryName(m_temporaryName.data());
+}
 
 FileReplacement::~FileReplacement() {
   const int saved = errno;
   if (m_installed) finish();
   discardTemporary();
+  withdrawTemporaryName(m_temporaryName.data());
   errno = saved;
 }
 
@@ -152,13 +157,19 @@ void FileReplacement::setTemporaryName(const std::string& name) {
 
 bool FileReplacement::openNamedTemporary(const std::string& folder) {
   std::string name;
+  // The name is published before the file is made, so that no moment is left in
+  // which a signal could leave it behind.
   const int error = withFreshName(folder, name, [&](const std::string& candidate) {
+    setTemporaryName(candidate);
     m_fd.reset(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-    return m_fd.valid();
+    if (m_fd.valid()) return true;
+    const int reason = errno;
+    setTemporaryName({});
+    errno = reason;
+    return false;
   });
   if (error != 0) return fail(error);
   m_temporary = name;
-  setTemporaryName(name);
   return true;
 }
 
@@ -179,11 +190,16 @@ bool FileReplacement::linkUnnamedTemporary(const std::string& folder) {
   const std::string self = std::string(kProcFds) + "/" + std::to_string(m_fd.get());
   std::string name;
   const int error = withFreshName(folder, name, [&](const std::string& candidate) {
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    setTemporaryName(candidate);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    const int reason = errno;
+    setTemporaryName({});
+    errno = reason;
+    return false;
   });
   if (error != 0) return fail(error);
   m_temporary = name;
-  setTemporaryName(name);
   return true;
 }
 

@@ -25,8 +25,9 @@
 //
 // Temporary names are short (".qa" and six characters) whatever the target's name,
 // so a name near the file system's limit can be replaced. Nothing here touches
-// signals; a program that wants a named temporary removed when it is interrupted
-// reads temporaryPath() from its own handler.
+// signals; every named temporary is published (TemporaryNames.h) from just before
+// it is made until it is removed or renamed, so that a program's own signal
+// handler can remove it.
 #pragma once
 
 #include <climits>

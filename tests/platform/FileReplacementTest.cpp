@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/FileIo.h"
+#include "platform/TemporaryNames.h"
 #include "platform/UniqueFd.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -304,6 +305,35 @@ TEST(FileReplacement, AbandonedReplacementLeavesNoTemporary) {
   }
   EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.txt"});
   EXPECT_EQ(readFile(path), "old");
+}
+
+TEST(FileReplacement, PublishedTemporariesAreRemovedAndCommittedTargetsAreNot) {
+  // What a signal handler does at each stage of a replacement with a named
+  // temporary: while writing, the temporary goes; after the commit (or with
+  // each old member kept by install()), nothing published names a file that
+  // must stay.
+  struct Row {
+    const char* stage;
+    int steps;  // 0 written, 1 committed, 2 installed (old contents kept)
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"while writing", 0, "old"}, {"after the commit", 1, "new"}, {"after install", 2, "new"}};
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string path = dir.file("out.txt");
+    writeFile(path, "old");
+    FileReplacement replacement(path, TemporaryKind::named);
+    ASSERT_TRUE(replacement.open() && replacement.write("new")) << row.stage;
+    if (row.steps == 1) ASSERT_TRUE(replacement.commit()) << row.stage;
+    if (row.steps == 2) ASSERT_TRUE(replacement.install()) << row.stage;
+    removePublishedTemporaries();
+    EXPECT_EQ(readFile(path), row.expected) << row.stage;
+    const std::size_t kept = row.steps == 2 ? 2u : 1u;  // install() keeps the old file
+    EXPECT_EQ(entries(dir.path()).size(), kept) << row.stage;
+    if (row.steps == 2) replacement.finish();
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.txt"}) << row.stage;
+  }
 }
 
 TEST(FileReplacement, NodesThatAreNotRegularFilesAreWrittenDirectly) {

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -316,6 +318,40 @@ TEST(GeocvtOutput, ALostStandardOutputIsAFailure) {
   };
   for (const auto& args : runs)
     EXPECT_EQ(exitStatusOnAFullStandardOutput(args), 2) << args[0] << " " << args[1];
+}
+
+TEST(GridCommand, InterruptedSavesLeaveNoNamedTemporary) {
+  // The grid files are written by the library's own saves. Where O_TMPFILE is
+  // missing (the fault shim refuses it) they use named temporaries, which SIGINT
+  // at their first write must remove, the old file kept.
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // -o and the output follow
+    const char* output;
+  };
+  const Row rows[] = {
+      {"grid build",
+       {"grid", "build", "--crs", kGeodetic, "-i", kPoints, "--spacing", "0.05"},
+       "g.grd"},
+      {"grid export", {"grid", "export", kExamples + "/height-grid.grd"}, "g.gtx"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string output = dir.file(row.output);
+    writeFile(output, "old");
+    std::vector<std::string> args = row.args;
+    args.push_back("-o");
+    args.push_back(output);
+    const auto r = qageocvt::test::runGeocvtWithFaults(
+        {"QA_FAULT_NO_TMPFILE=1", "QA_FAULT_SIGINT_WRITE=1"}, args);
+    EXPECT_NE(r.err.find("qa-fault: fired"), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(r.exitCode, 128 + SIGINT) << row.what << ": " << r.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{row.output}) << row.what;
+    EXPECT_EQ(readFile(output), "old") << row.what;
+  }
 }
 
 }  // namespace

@@ -506,4 +506,22 @@ TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted
   }
 }
 
+TEST(ShapefileConvert, InterruptedRunLeavesNoNamedTemporary) {
+  // Where O_TMPFILE is missing (NFS, FAT, FUSE: the fault shim refuses it), every
+  // member has a named temporary while the shapes are written; SIGINT at the
+  // first write into any of them must remove them all and keep the old set.
+  TempDir dir;
+  copyExample("road", dir.file("in"));
+  copyExample("marks", dir.file("out"));
+  const auto old = memberBytes(dir.file("out"));
+  const auto r =
+      qageocvt::test::runGeocvtWithFaults({"QA_FAULT_NO_TMPFILE=1", "QA_FAULT_SIGINT_WRITE=1"},
+                                          {"convert", "--from", kGaussKruger, "--to", kUtm, "-i",
+                                           dir.file("in.shp"), "-o", dir.file("out.shp")});
+  EXPECT_NE(r.err.find("qa-fault: fired"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitCode, 128 + SIGINT) << r.err;
+  EXPECT_FALSE(anyTemporary(dir.path()));
+  EXPECT_TRUE(memberBytes(dir.file("out")) == old);
+}
+
 }  // namespace

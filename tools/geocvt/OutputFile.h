@@ -2,15 +2,16 @@
 // qageocvt::FileReplacement only when the whole result is written. A failed write
 // is never committed: the old file stays and commit() reports the failure.
 //
-// While a named temporary file exists, SIGINT, SIGTERM and SIGHUP remove it before
-// the program ends as the signal would end it (signals the program ignores stay
-// ignored); the commit itself runs with those signals held back.
+// While the file is open, SIGINT, SIGTERM and SIGHUP remove its named temporary
+// file before the program ends as the signal would end it (see SignalCleanup);
+// the commit itself runs with those signals held back.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "SignalCleanup.h"
 #include "platform/FileReplacement.h"
 
 namespace geocvt {
@@ -42,12 +43,10 @@ class OutputFile {
   void finish();
 
  private:
-  void stopGuarding();
-
   std::string m_path;
   std::optional<qageocvt::FileReplacement> m_file;
   bool m_stdoutFailed = false;
-  bool m_guarding = false;
+  std::optional<SignalCleanup> m_cleanup;
 };
 
 }  // namespace geocvt
