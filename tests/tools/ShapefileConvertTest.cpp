@@ -524,4 +524,48 @@ TEST(ShapefileConvert, InterruptedRunLeavesNoNamedTemporary) {
   EXPECT_TRUE(memberBytes(dir.file("out")) == old);
 }
 
+TEST(ShapefileConvert, MemberSpeltBothWaysIsRefused) {
+  // UP.SHP with its members in upper case, and one member a second time in
+  // lower case: a damaged copy (its first index entry beyond the .shp), which
+  // shapelib would read in place of the checked one. A second name of the same
+  // file (a hard link) is no conflict.
+  struct Row {
+    const char* extra;  // the second spelling
+    bool sameFile;
+    int exitCode;
+  };
+  const Row rows[] = {{"UP.shx", false, 2},
+                      {"UP.shp", false, 2},
+                      {"UP.dbf", false, 2},
+                      {"UP.cpg", false, 2},
+                      {"UP.shx", true, 0}};
+  for (const Row& row : rows) {
+    const std::string label = std::string(row.extra) + (row.sameFile ? " (hard link)" : "");
+    TempDir dir;
+    for (const char* e : kMembers) {
+      std::string upper = e;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      fs::copy_file(kShapes + "road." + e, dir.file("UP." + upper));
+    }
+    const std::string extension = std::string(row.extra).substr(3);
+    std::string upperExtension = extension;
+    for (char& c : upperExtension)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (row.sameFile) {
+      ASSERT_EQ(::link(dir.file("UP." + upperExtension).c_str(), dir.file(row.extra).c_str()), 0);
+    } else {
+      std::string bytes = readFile(dir.file("UP." + upperExtension));
+      if (extension == "shx") bytes.replace(100, 4, bigEndian(100000));
+      writeFile(dir.file(row.extra), bytes);
+    }
+    const auto r = runGeocvt({"convert", "--from", kGaussKruger, "--to", kUtm, "-i",
+                              dir.file("UP.SHP"), "-o", dir.file("OUT.SHP")});
+    EXPECT_EQ(r.exitCode, row.exitCode) << label << ": " << r.err;
+    if (row.exitCode == 2) {
+      EXPECT_NE(r.err.find("are both there"), std::string::npos) << label << ": " << r.err;
+      EXPECT_FALSE(fs::exists(dir.file("OUT.SHP"))) << label;
+    }
+  }
+}
+
 }  // namespace
