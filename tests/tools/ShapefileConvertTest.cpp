@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -212,6 +214,38 @@ TEST(ShapefileConvert, FailingShapeBecomesNullShapeInItsPlace) {
   EXPECT_EQ(ogrinfo(dir.file("out.shp"), dir).errors, "");
 }
 
+std::string bigEndian(std::uint32_t v);
+std::string littleEndian(std::uint32_t v);
+
+// shapelib writes no M block for a multipatch: this appends one (M range, then
+// the measures) to the single record of base.shp, and grows the record's length
+// (in 16-bit words, big-endian, at 104), the file's (at 24) and the index entry's
+// (at 104 of the .shx) with it.
+void appendMeasures(const std::string& base, const double* m, int count) {
+  std::string shp = readFile(base + ".shp"), shx = readFile(base + ".shx");
+  std::string block;
+  auto put = [&block](double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 64; shift += 8) block += static_cast<char>(bits >> shift & 0xFF);
+  };
+  put(*std::min_element(m, m + count));
+  put(*std::max_element(m, m + count));
+  for (int i = 0; i < count; ++i) put(m[i]);
+  const auto words = [](const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24 |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                      static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                      static_cast<unsigned char>(bytes[at + 3]));
+  };
+  const auto grown = static_cast<std::uint32_t>(block.size() / 2);
+  shp.replace(24, 4, bigEndian(words(shp, 24) + grown));
+  shp.replace(104, 4, bigEndian(words(shp, 104) + grown));
+  shx.replace(104, 4, bigEndian(words(shx, 104) + grown));
+  writeFile(base + ".shp", shp + block);
+  writeFile(base + ".shx", shx);
+}
+
 TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
   // Two parts of two vertices each (one vertex for points), at 117 E 40 N and
   // 116 E 39 N; heights 10 and 20 m, measures 1 to 4. Reference for the UTM
@@ -241,6 +275,7 @@ TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
     SHPWriteObject(shp, -1, o);
     SHPDestroyObject(o);
     SHPClose(shp);
+    if (row.type == SHPT_MULTIPATCH) appendMeasures(dir.file("in"), m, vertices);
     DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
     DBFAddField(dbf, "n", FTInteger, 4, 0);
     DBFWriteIntegerAttribute(dbf, 0, 0, 7);
@@ -264,8 +299,7 @@ TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
       EXPECT_NEAR(c->padfX[i], east[i % 2], 1e-4) << label << " vertex " << i;
       EXPECT_NEAR(c->padfY[i], north[i % 2], 1e-4) << label << " vertex " << i;
       if (row.z) EXPECT_NEAR(c->padfZ[i], z[i], 1e-6) << label << " vertex " << i;
-      // shapelib 1.5 keeps no measures of multipatches, even in its own files.
-      if (row.type != SHPT_MULTIPOINT && row.type != SHPT_POINTZ && row.type != SHPT_MULTIPATCH)
+      if (row.type != SHPT_MULTIPOINT && row.type != SHPT_POINTZ)
         EXPECT_EQ(c->padfM[i], m[i]) << label << " vertex " << i;
     }
     SHPDestroyObject(c);
