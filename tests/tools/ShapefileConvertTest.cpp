@@ -602,4 +602,53 @@ TEST(ShapefileConvert, MemberSpeltBothWaysIsRefused) {
   }
 }
 
+TEST(ShapefileConvert, GeoidAppliesToShapesWithZOnly) {
+  // A two-vertex line, one vertex inside the example height grid (longitude
+  // 113.9 to 118.1) and one outside it at 120 E. Without Z there is no height to
+  // correct: the line converts as it does without --geoid. With Z the height
+  // step fails at the outer vertex and the shape becomes a null shape.
+  struct Row {
+    int type;
+    int exitCode;
+    int convertedType;
+  };
+  const Row rows[] = {{SHPT_ARC, 0, SHPT_ARC}, {SHPT_ARCZ, 1, SHPT_NULL}};
+  const double lon[] = {117, 120}, lat[] = {40, 40}, z[] = {50, 50};
+  for (const Row& row : rows) {
+    const std::string label = "type " + std::to_string(row.type);
+    TempDir dir;
+    SHPHandle shp = SHPCreate(dir.file("in.shp").c_str(), row.type);
+    SHPObject* o = SHPCreateSimpleObject(row.type, 2, lon, lat, z);
+    SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(shp);
+    DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
+    DBFAddField(dbf, "n", FTInteger, 4, 0);
+    DBFWriteIntegerAttribute(dbf, 0, 0, 7);
+    DBFClose(dbf);
+    const std::vector<std::string> convert = {"convert", "--from", kGeodetic,         "--to",
+                                              kUtm,      "-i",     dir.file("in.shp")};
+    std::vector<std::string> withGeoid = convert;
+    for (const std::string& a :
+         {std::string("--geoid"), kExamples + "/height-grid.grd", std::string("--height"),
+          std::string("local"), std::string("-o"), dir.file("geoid.shp")})
+      withGeoid.push_back(a);
+    std::vector<std::string> without = convert;
+    without.push_back("-o");
+    without.push_back(dir.file("plain.shp"));
+    const auto r = runGeocvt(withGeoid);
+    EXPECT_EQ(r.exitCode, row.exitCode) << label << ": " << r.err;
+    ASSERT_EQ(runGeocvt(without).exitCode, 0) << label;
+    const auto shapes = readShapes(dir.file("geoid.shp"));
+    ASSERT_EQ(shapes.size(), 1u) << label;
+    EXPECT_EQ(shapes[0].type, row.convertedType) << label;
+    if (row.convertedType == SHPT_ARC) {
+      const auto plain = readShapes(dir.file("plain.shp"));
+      ASSERT_EQ(plain.size(), 1u) << label;
+      EXPECT_EQ(shapes[0].x, plain[0].x) << label;
+      EXPECT_EQ(shapes[0].y, plain[0].y) << label;
+    }
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -44,6 +45,15 @@ int runShapefileConvert(const ConvertOptions& options) {
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
+  if (!options.geoid.empty() && !shapeTypeHasZ(input.shapeType())) {
+    // The height step comes last and has no height to correct here: a vertex
+    // outside the grid would fail for nothing.
+    std::fprintf(stderr, "geocvt: the shapes have no Z: --geoid does not apply to them\n");
+    ConvertOptions flat = options;
+    flat.geoid.clear();
+    flat.height.clear();
+    if (!buildConvertChain(flat, &chain, &error)) return fail(error);
+  }
   const ShapefileFiles& read = input.files();
   for (const char* extension : {"shp", "shx", "dbf", "cpg", "prj"}) {
     const std::string written = shapefileSibling(options.output, extension);
