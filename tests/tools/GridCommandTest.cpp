@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -351,6 +353,49 @@ TEST(GridCommand, InterruptedSavesLeaveNoNamedTemporary) {
       names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{row.output}) << row.what;
     EXPECT_EQ(readFile(output), "old") << row.what;
+  }
+}
+
+TEST(GridCommand, WriteFailuresGiveTheSystemsReason) {
+  // Each unwritable output, for grid build and grid plot alike: the message
+  // names the file and the reason the system gave (strerror of the errno that
+  // the case produces).
+  TempDir dir;
+  const std::string readOnly = dir.file("read-only");
+  writeFile(readOnly + ".grd", "old");
+  writeFile(readOnly + ".png", "old");
+  ::chmod((readOnly + ".grd").c_str(), 0444);
+  ::chmod((readOnly + ".png").c_str(), 0444);
+  std::filesystem::create_directory(dir.file("folder.grd"));
+  std::filesystem::create_directory(dir.file("folder.png"));
+  struct Row {
+    const char* what;
+    std::string base;  // the extension is the command's
+    int error;
+  };
+  std::vector<Row> rows = {{"a missing folder", dir.file("none/out"), ENOENT},
+                           {"a read-only file", readOnly, EACCES},
+                           {"a folder of that name", dir.file("folder"), EISDIR}};
+  // A link to /dev/full, so that the output keeps its extension.
+  if (::symlink("/dev/full", dir.file("full.grd").c_str()) == 0 &&
+      ::symlink("/dev/full", dir.file("full.png").c_str()) == 0 &&
+      std::filesystem::is_character_file("/dev/full"))
+    rows.push_back({"a full device", dir.file("full"), ENOSPC});
+  const std::vector<std::string> build = {"grid",  "build",     "--crs", kGeodetic, "-i",
+                                          kPoints, "--spacing", "0.05",  "-o"};
+  const std::vector<std::string> plot = {"grid", "plot", kExamples + "/height-grid.grd", "-o"};
+  for (const Row& row : rows) {
+    for (const auto& [command, extension] :
+         {std::pair{build, std::string(".grd")}, std::pair{plot, std::string(".png")}}) {
+      const std::string output = row.base + extension;
+      std::vector<std::string> args = command;
+      args.push_back(output);
+      const ToolResult r = qageocvt::test::runGeocvt(args);
+      const std::string expected = "cannot write " + output + ": " + std::strerror(row.error);
+      EXPECT_EQ(r.exitCode, 2) << row.what << ", " << command[1] << ": " << r.err;
+      EXPECT_NE(r.err.find(expected), std::string::npos)
+          << row.what << ", " << command[1] << ": " << r.err;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <qageocvt/QaGeoCvt.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,11 @@ void warnOverlong(const std::string& path, const std::vector<long>& lines) {
                  line);
 }
 
+// "cannot write PATH", with the system's reason when there is one.
+std::string writeFailure(const std::string& path, int error) {
+  return "cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+}
+
 int runBuild(const BuildOptions& options) {
   CQaGeoCvt cvt;
   std::string error;
@@ -152,7 +158,8 @@ int runBuild(const BuildOptions& options) {
     return fail("point " + points[result.pointsWithoutCorrection.front()].id +
                 " gets no correction from the grid built from it (it lies outside the grid, "
                 "or on nodes without value: corrections of 9998 m or more); nothing written");
-  if (grid.Save2File(options.output.c_str()) != 1) return fail("cannot write " + options.output);
+  errno = 0;
+  if (grid.Save2File(options.output.c_str()) != 1) return fail(writeFailure(options.output, errno));
   std::printf("spacing requested: %g x %g (coordinate units)\n", disX, disY);
   printGeometry(summary);
   std::printf("residuals (grid correction minus point correction, m):\n");
@@ -254,7 +261,8 @@ int runPlot(const PlotOptions& options) {
     return fail(error);
   const std::optional<std::string> bytes = renderGridPicture(picture, *format, &error);
   if (!bytes) return fail(error);
-  if (!qageocvt::replaceFile(options.output, *bytes)) return fail("cannot write " + options.output);
+  if (!qageocvt::replaceFile(options.output, *bytes))
+    return fail(writeFailure(options.output, errno));
   std::printf(
       "colours: blue %.6f .. red %.6f m; %lld nodes without value (blank); %zu control "
       "points\n",
