@@ -399,4 +399,36 @@ TEST(GridCommand, WriteFailuresGiveTheSystemsReason) {
   }
 }
 
+TEST(GridCommand, OutputThatIsAnInputIsRefused) {
+  // The output names an input under another name (a hard link, so that each
+  // command's extension fits): refused, the input unchanged.
+  TempDir dir;
+  const std::string points = dir.file("points.txt"), grid = dir.file("g.grd");
+  writeFile(points, readFile(kPoints));
+  writeFile(grid, readFile(kExamples + "/height-grid.grd"));
+  for (const char* name : {"points.grd", "g.gtx", "g.png"}) {
+    const std::string target = std::string(name) == "points.grd" ? points : grid;
+    ASSERT_EQ(::link(target.c_str(), dir.file(name).c_str()), 0) << name;
+  }
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Row rows[] = {
+      {"grid build",
+       {"grid", "build", "--crs", kGeodetic, "-i", points, "-o", dir.file("points.grd")},
+       points},
+      {"grid export", {"grid", "export", grid, "-o", dir.file("g.gtx")}, grid},
+      {"grid plot", {"grid", "plot", grid, "-o", dir.file("g.png")}, grid},
+  };
+  for (const Row& row : rows) {
+    const std::string before = readFile(row.input);
+    const ToolResult r = qageocvt::test::runGeocvt(row.args);
+    EXPECT_EQ(r.exitCode, 2) << row.what << ": " << r.err;
+    EXPECT_NE(r.err.find("is the input file"), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(readFile(row.input), before) << row.what;
+  }
+}
+
 }  // namespace

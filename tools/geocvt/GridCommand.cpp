@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "ExitCode.h"
 #include "GridPicture.h"
+#include "OutputFile.h"
 #include "ParameterFiles.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridBuildRefusal.h"
@@ -126,7 +128,19 @@ std::string writeFailure(const std::string& path, int error) {
   return "cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
 }
 
+// A refusal when the output is one of the inputs (the same file, by any name),
+// else empty.
+std::string outputIsAnInput(const std::string& output, std::initializer_list<std::string> inputs) {
+  for (const std::string& input : inputs)
+    if (sameFile(input, output))
+      return output + " is the input file " + input + ": write the result to another file";
+  return {};
+}
+
 int runBuild(const BuildOptions& options) {
+  if (const std::string refusal = outputIsAnInput(options.output, {options.input});
+      !refusal.empty())
+    return fail(refusal);
   CQaGeoCvt cvt;
   std::string error;
   if (!loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
@@ -201,6 +215,8 @@ int runExport(const ExportOptions& options) {
   if (!isGtxName(options.output))
     return fail("cannot tell the format of " + options.output +
                 ": grid export writes GTX files, named *.gtx");
+  if (const std::string refusal = outputIsAnInput(options.output, {options.grid}); !refusal.empty())
+    return fail(refusal);
   CQaAltCvt grid;
   std::string error;
   if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
@@ -251,6 +267,10 @@ int runPlot(const PlotOptions& options) {
   if (!format)
     return fail("cannot tell the picture's format from " + options.output +
                 ": the output must end in .png, .svg or .pdf");
+  if (const std::string refusal =
+          outputIsAnInput(options.output, {options.grid, options.points, options.crs});
+      !refusal.empty())
+    return fail(refusal);
   CQaAltCvt grid;
   std::string error;
   if (!loadHeightGrid(options.grid, &grid, &error)) return fail(error);
