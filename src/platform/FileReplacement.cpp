@@ -1,6 +1,9 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/TemporaryNames.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -83,14 +87,55 @@ bool placeRefused(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// An unnamed file that holds data on its way elsewhere: in $TMPDIR (or /tmp)
+// where the file system has O_TMPFILE, else in memory.
+UniqueFd openSpool() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || *folder == '\0') folder = "/tmp";
+  UniqueFd spool(::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (!spool.valid()) spool.reset(::memfd_create("qageocvt-spool", MFD_CLOEXEC));
+  return spool;
+}
+
+// Writes the whole of `from` over the start of `to` and cuts `to` there; the
+// space is reserved first where the file system can, so that a full disk shows
+// before the first byte changes. 0 on success, else the error.
+int copyOver(int from, int to) {
+  struct stat info {};
+  if (::fstat(from, &info) != 0) return errno;
+  const off_t size = info.st_size;
+  if (size > 0 && ::fallocate(to, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    return errno;
+  std::string buffer(1 << 16, '\0');
+  for (off_t done = 0; done < size;) {
+    const ssize_t n = ::pread(from, buffer.data(), buffer.size(), done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    for (ssize_t put = 0; put < n;) {
+      const ssize_t m =
+          ::pwrite(to, buffer.data() + put, static_cast<std::size_t>(n - put), done + put);
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) return m < 0 ? errno : EIO;
+      put += m;
+    }
+    done += n;
+  }
+  if (::ftruncate(to, size) != 0 || ::fsync(to) != 0) return errno;
+  return 0;
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(std::string path, TemporaryKind kind)
-    : m_path(std::move(path)), m_kind(kind) {}
+    : m_path(std::move(path)), m_kind(kind) {
+  publishTemporaryName(m_temporaryName.data());
+}
 
 FileReplacement::~FileReplacement() {
   const int saved = errno;
+  if (m_installed) finish();
   discardTemporary();
+  withdrawTemporaryName(m_temporaryName.data());
   errno = saved;
 }
 
@@ -112,13 +157,19 @@ void FileReplacement::setTemporaryName(const std::string& name) {
 
 bool FileReplacement::openNamedTemporary(const std::string& folder) {
   std::string name;
+  // The name is published before the file is made, so that no moment is left in
+  // which a signal could leave it behind.
   const int error = withFreshName(folder, name, [&](const std::string& candidate) {
+    setTemporaryName(candidate);
     m_fd.reset(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-    return m_fd.valid();
+    if (m_fd.valid()) return true;
+    const int reason = errno;
+    setTemporaryName({});
+    errno = reason;
+    return false;
   });
   if (error != 0) return fail(error);
   m_temporary = name;
-  setTemporaryName(name);
   return true;
 }
 
@@ -139,11 +190,16 @@ bool FileReplacement::linkUnnamedTemporary(const std::string& folder) {
   const std::string self = std::string(kProcFds) + "/" + std::to_string(m_fd.get());
   std::string name;
   const int error = withFreshName(folder, name, [&](const std::string& candidate) {
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    setTemporaryName(candidate);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    const int reason = errno;
+    setTemporaryName({});
+    errno = reason;
+    return false;
   });
   if (error != 0) return fail(error);
   m_temporary = name;
-  setTemporaryName(name);
   return true;
 }
 
@@ -194,8 +250,9 @@ bool FileReplacement::open() {
   discardTemporary();
   m_unnamed = false;
   if (!placeRefused(m_error)) return false;
-  if (::ftruncate(existing.get(), 0) != 0) return fail(errno);
-  m_fd = std::move(existing);
+  m_fd = openSpool();
+  if (!m_fd.valid()) return fail(errno);
+  m_inPlace = std::move(existing);
   m_method = Method::inPlace;
   m_failed = false;
   m_error = 0;
@@ -213,29 +270,137 @@ bool FileReplacement::write(std::string_view data) {
   return true;
 }
 
-bool FileReplacement::commit() {
+bool FileReplacement::prepare() {
+  if (m_prepared) return true;
   if (m_failed || !m_fd.valid()) {
     discardTemporary();
     return fail(m_error != 0 ? m_error : EBADF);
   }
-  if (m_method == Method::direct) {
-    if (::close(m_fd.release()) != 0) return fail(errno);
-    return true;
-  }
-  if (::fsync(m_fd.get()) != 0 || (m_unnamed && !linkUnnamedTemporary(folderOf(m_target))) ||
-      ::close(m_fd.release()) != 0) {
+  if (m_method == Method::replace &&
+      (::fsync(m_fd.get()) != 0 || (m_unnamed && !linkUnnamedTemporary(folderOf(m_target))) ||
+       ::close(m_fd.release()) != 0)) {
     const int error = m_failed ? m_error : errno;
     discardTemporary();
     return fail(error);
   }
-  if (m_method == Method::inPlace) return true;
-  if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-    const int error = errno;
-    discardTemporary();
-    return fail(error);
+  m_prepared = true;
+  return true;
+}
+
+int FileReplacement::setAside(const std::string& path, std::string* aside) {
+  std::string name;
+  int error = withFreshName(folderOf(path), name, [](const std::string& candidate) {
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd >= 0 && ::close(fd) == 0;
+  });
+  if (error != 0) return error;
+  if (::rename(path.c_str(), name.c_str()) != 0) {
+    error = errno;
+    ::unlink(name.c_str());
+    return error;
   }
-  setTemporaryName({});
-  m_temporary.clear();
+  *aside = name;
+  return 0;
+}
+
+// The old target stays under a second name (a hard link) while the new one is
+// renamed over it; where the file system has no hard links, it moves aside and
+// the target is missing until the rename.
+int FileReplacement::keepOldTarget() {
+  struct stat info {};
+  if (::lstat(m_target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  std::string name;
+  const int error = withFreshName(folderOf(m_target), name, [&](const std::string& candidate) {
+    return ::link(m_target.c_str(), candidate.c_str()) == 0;
+  });
+  if (error == 0) {
+    m_oldName = name;
+    return 0;
+  }
+  return setAside(m_target, &m_oldName);
+}
+
+bool FileReplacement::installData(bool keepOld) {
+  if (m_installed || !prepare()) return m_installed ? fail(EINVAL) : false;
+  if (m_method == Method::direct) {
+    if (::close(m_fd.release()) != 0) return fail(errno);
+  } else if (m_method == Method::inPlace) {
+    if (keepOld) {
+      const UniqueFd reading(::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+      if (!reading.valid()) return fail(errno);
+      m_oldData = openSpool();
+      if (!m_oldData.valid()) return fail(errno);
+      if (const int error = copyOver(reading.get(), m_oldData.get()); error != 0)
+        return fail(error);
+    }
+    if (const int error = copyOver(m_fd.get(), m_inPlace.get()); error != 0) {
+      if (keepOld) copyOver(m_oldData.get(), m_inPlace.get());
+      return fail(error);
+    }
+  } else {
+    if (keepOld) {
+      if (const int error = keepOldTarget(); error != 0) {
+        discardTemporary();
+        return fail(error);
+      }
+    }
+    // From the rename on, the name is the target's: no longer a temporary to remove.
+    setTemporaryName({});
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+      const int error = errno;
+      if (!m_oldName.empty()) {
+        struct stat info {};
+        if (::lstat(m_target.c_str(), &info) != 0)
+          ::rename(m_oldName.c_str(), m_target.c_str());
+        else
+          ::unlink(m_oldName.c_str());
+        m_oldName.clear();
+      }
+      discardTemporary();
+      return fail(error);
+    }
+    m_temporary.clear();
+  }
+  m_installed = true;
+  return true;
+}
+
+bool FileReplacement::install() {
+  return installData(true);
+}
+
+bool FileReplacement::rollBack() {
+  if (!m_installed) {
+    discardTemporary();
+    return true;
+  }
+  if (m_method == Method::direct) return fail(EINVAL);
+  if (m_method == Method::inPlace) {
+    const int error = copyOver(m_oldData.get(), m_inPlace.get());
+    m_oldData.reset();
+    if (error != 0) return fail(error);
+  } else if (!m_oldName.empty()) {
+    if (::rename(m_oldName.c_str(), m_target.c_str()) != 0) return fail(errno);
+    m_oldName.clear();
+  } else if (::unlink(m_target.c_str()) != 0 && errno != ENOENT) {
+    return fail(errno);
+  }
+  m_installed = false;
+  return true;
+}
+
+void FileReplacement::finish() {
+  if (!m_oldName.empty()) ::unlink(m_oldName.c_str());
+  m_oldName.clear();
+  m_oldData.reset();
+  m_fd.reset();
+  m_inPlace.reset();
+}
+
+bool FileReplacement::commit() {
+  if (!installData(false)) return false;
+  if (m_inPlace.valid() && ::close(m_inPlace.release()) != 0) return fail(errno);
+  finish();
   return true;
 }
 

@@ -11,8 +11,10 @@
 // - a regular file without any write permission bit (read-only), or one that
 //   cannot be opened for writing: refused, left unchanged (EACCES and the like);
 // - a regular file whose owner or group the temporary cannot be given, or whose
-//   folder takes no new file: written in place (truncated and rewritten), which
-//   keeps owner, group and mode but is not atomic;
+//   folder takes no new file: written in place, which keeps owner, group and mode
+//   but is not atomic. The data is held in an unnamed spool file (in $TMPDIR or
+//   /tmp, else in memory) until the commit, which only then overwrites and cuts
+//   the target: a failed or abandoned write leaves it as it was;
 // - any other existing regular file: replaced, the temporary taking its owner,
 //   group and permission bits first;
 // - an existing entry that is not a regular file (a FIFO, a device such as
@@ -23,8 +25,9 @@
 //
 // Temporary names are short (".qa" and six characters) whatever the target's name,
 // so a name near the file system's limit can be replaced. Nothing here touches
-// signals; a program that wants a named temporary removed when it is interrupted
-// reads temporaryPath() from its own handler.
+// signals; every named temporary is published (TemporaryNames.h) from just before
+// it is made until it is removed or renamed, so that a program's own signal
+// handler can remove it.
 #pragma once
 
 #include <climits>
@@ -58,9 +61,25 @@ class FileReplacement {
   // False after the first failed write; every later write and the commit fail too.
   bool write(std::string_view data);
   // Makes the written data the target's contents. False, with the target as it
-  // was (unless it was written in place or directly), when any write failed or
-  // the data cannot be made durable.
+  // was (unless it was written directly), when any write failed or the data
+  // cannot be made durable.
   bool commit();
+
+  // The commit in steps, for files that must change together. prepare() does
+  // all that may fail short of touching the target (the data made durable, an
+  // unnamed temporary given its name). install() makes the data the target's
+  // contents but keeps the old ones (under a temporary name beside it, or in a
+  // spool when written in place) until finish() drops them or rollBack() puts
+  // them back; a target that did not exist is removed again. A failed install()
+  // leaves the target as it was. Data written directly cannot be taken back.
+  bool prepare();
+  bool install();
+  bool rollBack();
+  void finish();
+
+  // Moves the file at path aside under a fresh temporary name in its folder,
+  // which *aside receives; 0, else the error (the file then stays).
+  static int setAside(const std::string& path, std::string* aside);
 
   int errorNumber() const { return m_error; }
   Method method() const { return m_method; }
@@ -77,6 +96,8 @@ class FileReplacement {
   bool openNamedTemporary(const std::string& folder);
   bool linkUnnamedTemporary(const std::string& folder);
   void discardTemporary();
+  bool installData(bool keepOld);
+  int keepOldTarget();
 
   std::string m_path;
   TemporaryKind m_kind;
@@ -85,8 +106,13 @@ class FileReplacement {
 
   std::string m_temporary;
   std::array<char, PATH_MAX> m_temporaryName{};
-  UniqueFd m_fd;
+  UniqueFd m_fd;          // the temporary, the spool (in place) or the target (direct)
+  UniqueFd m_inPlace;     // the target written in place
+  UniqueFd m_oldData;     // in place, from install() on: the target's old contents
+  std::string m_oldName;  // replaced, from install() on: the old target's second name
   Method m_method = Method::none;
+  bool m_prepared = false;
+  bool m_installed = false;
   bool m_unnamed = false;
   bool m_failed = false;
   int m_error = 0;

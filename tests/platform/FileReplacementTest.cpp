@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/FileIo.h"
+#include "platform/TemporaryNames.h"
 #include "platform/UniqueFd.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -155,6 +156,92 @@ TEST(FileReplacement, ReadOnlyFolderFallsBackToWritingInPlace) {
   EXPECT_EQ(entries(folder), std::set<std::string>{"mine.gcd"});
 }
 
+TEST(FileReplacement, InPlaceTargetChangesOnlyAtTheCommit) {
+  // Each row writes in place over a file whose folder takes no new entry: the
+  // target must hold its old contents until a commit of a complete write.
+  struct Row {
+    const char* what;
+    bool fullDisk;  // every write past 1 KiB fails
+    bool commit;
+    const char* expected;
+  };
+  const std::string old = "old contents, longer than the new ones\n";
+  const std::string fresh(3000, 'n');
+  const Row rows[] = {
+      {"abandoned before its commit", false, false, "old"},
+      {"a write failing on a full disk", true, true, "old"},
+      {"committed", false, true, "new"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string folder = openFolder(dir, "locked", 0777);
+    const std::string path = folder + "/mine.gcd";
+    writeFile(path, old);
+    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), test::kNobody, test::kNogroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const int status = test::runUnprivileged([&] {
+      if (row.fullDisk) test::limitFileSize(1024);
+      FileReplacement replacement(path);
+      if (!replacement.open()) return 1;
+      if (replacement.method() != FileReplacement::Method::inPlace) return 2;
+      replacement.write(fresh);
+      if (readFile(path) != old) return 3;
+      if (row.commit) replacement.commit();
+      return 0;
+    });
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(status, 0) << row.what << ": 1 not opened, 2 not in place, 3 changed by the write";
+    EXPECT_EQ(readFile(path), std::string(row.expected) == "old" ? old : fresh) << row.what;
+    EXPECT_EQ(entries(folder), std::set<std::string>{"mine.gcd"}) << row.what;
+  }
+}
+
+TEST(FileReplacement, InstallKeepsTheOldContentsUntilFinishOrRollBack) {
+  // The steps that a set of files commits with: after install() the target has
+  // the new contents, rollBack() brings back the old ones (or no file, where
+  // there was none), finish() drops them; no temporary stays either way.
+  struct Row {
+    const char* what;
+    bool exists;
+    bool inPlace;  // the folder takes no new entry
+    bool rollBack;
+  };
+  const Row rows[] = {
+      {"replaced, rolled back", true, false, true}, {"replaced, finished", true, false, false},
+      {"created, rolled back", false, false, true}, {"created, finished", false, false, false},
+      {"in place, rolled back", true, true, true},  {"in place, finished", true, true, false},
+  };
+  for (const Row& row : rows) {
+    for (const TemporaryKind kind : {TemporaryKind::unnamedWhereSupported, TemporaryKind::named}) {
+      const std::string label =
+          std::string(row.what) + (kind == TemporaryKind::named ? ", named" : ", unnamed");
+      TempDir dir;
+      const std::string folder = openFolder(dir, "set", 0777);
+      const std::string path = folder + "/member.dbf";
+      if (row.exists) {
+        writeFile(path, "old");
+        if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), test::kNobody, test::kNogroup), 0);
+      }
+      if (row.inPlace) ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+      const int status = test::runUnprivileged([&] {
+        FileReplacement replacement(path, kind);
+        if (!replacement.open() || !replacement.write("new") || !replacement.prepare()) return 1;
+        if ((replacement.method() == FileReplacement::Method::inPlace) != row.inPlace) return 2;
+        if (!replacement.install() || readFile(path) != "new") return 3;
+        if (row.rollBack && !replacement.rollBack()) return 4;
+        if (!row.rollBack) replacement.finish();
+        return 0;
+      });
+      ::chmod(folder.c_str(), 0755);
+      EXPECT_EQ(status, 0) << label << ": 1 not prepared, 2 method, 3 not installed, 4 rollBack";
+      const std::string expected = row.rollBack ? (row.exists ? "old" : "") : "new";
+      EXPECT_EQ(std::filesystem::exists(path), row.exists || !row.rollBack) << label;
+      EXPECT_EQ(readFile(path), expected) << label;
+      EXPECT_EQ(entries(folder).size(), row.exists || !row.rollBack ? 1u : 0u) << label;
+    }
+  }
+}
+
 TEST(FileReplacement, AnotherUsersWritableFileIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
   TempDir dir;
@@ -218,6 +305,35 @@ TEST(FileReplacement, AbandonedReplacementLeavesNoTemporary) {
   }
   EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.txt"});
   EXPECT_EQ(readFile(path), "old");
+}
+
+TEST(FileReplacement, PublishedTemporariesAreRemovedAndCommittedTargetsAreNot) {
+  // What a signal handler does at each stage of a replacement with a named
+  // temporary: while writing, the temporary goes; after the commit (or with
+  // each old member kept by install()), nothing published names a file that
+  // must stay.
+  struct Row {
+    const char* stage;
+    int steps;  // 0 written, 1 committed, 2 installed (old contents kept)
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"while writing", 0, "old"}, {"after the commit", 1, "new"}, {"after install", 2, "new"}};
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string path = dir.file("out.txt");
+    writeFile(path, "old");
+    FileReplacement replacement(path, TemporaryKind::named);
+    ASSERT_TRUE(replacement.open() && replacement.write("new")) << row.stage;
+    if (row.steps == 1) ASSERT_TRUE(replacement.commit()) << row.stage;
+    if (row.steps == 2) ASSERT_TRUE(replacement.install()) << row.stage;
+    removePublishedTemporaries();
+    EXPECT_EQ(readFile(path), row.expected) << row.stage;
+    const std::size_t kept = row.steps == 2 ? 2u : 1u;  // install() keeps the old file
+    EXPECT_EQ(entries(dir.path()).size(), kept) << row.stage;
+    if (row.steps == 2) replacement.finish();
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"out.txt"}) << row.stage;
+  }
 }
 
 TEST(FileReplacement, NodesThatAreNotRegularFilesAreWrittenDirectly) {

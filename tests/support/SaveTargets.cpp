@@ -81,6 +81,14 @@ void checkSaveTargets(const std::function<int(const char*)>& save, const char* w
   writeFile(inLocked, kOld);
   if (root) ::chown(inLocked.c_str(), kNobody, kNogroup);
   ::chmod(locked.c_str(), 0555);
+  // A save in place that fails on the way (a full disk: every write beyond one
+  // byte fails) leaves the file as it was, and only then does one succeed.
+  const int full = runUnprivileged([&] {
+    limitFileSize(1);
+    return save(inLocked.c_str()) == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(full, 0) << what << ": a save in place on a full disk answers 0";
+  EXPECT_EQ(readFile(inLocked), kOld) << what << ": a failed save in place keeps the old file";
   const int status = runUnprivileged([&] { return save(inLocked.c_str()) == 1 ? 0 : 1; });
   ::chmod(locked.c_str(), 0755);
   EXPECT_EQ(status, 0) << what << ": writable file in a read-only folder";

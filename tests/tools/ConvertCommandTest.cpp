@@ -457,3 +457,71 @@ TEST(ConvertCommand, InterruptedConvertLeavesNoTemporary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertCommand, OutputThatIsTheInputIsRefused) {
+  // Every spelling of the input as the output: the file stays as it was and
+  // nothing is opened for writing.
+  TempDir dir;
+  const std::string in = dir.file("pts.txt");
+  const std::string points = "P 117 30 5\n";
+  writeFile(in, points);
+  std::filesystem::create_directory(dir.file("sub"));
+  ASSERT_EQ(::symlink(in.c_str(), dir.file("link.txt").c_str()), 0);
+  ASSERT_EQ(::link(in.c_str(), dir.file("hard.txt").c_str()), 0);
+  const std::string rows[] = {in, dir.file("sub/../pts.txt"), dir.file("link.txt"),
+                              dir.file("hard.txt")};
+  for (const std::string& out : rows) {
+    const auto r = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i", in, "-o", out});
+    EXPECT_EQ(r.exitCode, 2) << out << ": " << r.err;
+    EXPECT_NE(r.err.find("is the input"), std::string::npos) << out << ": " << r.err;
+    EXPECT_EQ(readFile(in), points) << out;
+  }
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"hard.txt", "link.txt", "pts.txt", "sub"}));
+}
+
+TEST(ConvertCommand, OutputWrittenInPlaceKeepsItsContentsUntilTheCommit) {
+  // Root's group-writable file in a world-writable folder, written by user
+  // nobody: the temporary cannot take root's ownership, so the file is written in
+  // place. Expected lines: PROJ's cct, +proj=utm +zone=50 +ellps=WGS84.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  const std::string points = dir.file("pts.txt"), out = dir.file("pts2.txt");
+  std::filesystem::create_directory(dir.file("somedir"));
+  struct Row {
+    const char* what;
+    std::string input;
+    int exitCode;
+    std::string expected;  // pts2.txt afterwards
+  };
+  const Row rows[] = {
+      {"an input that cannot be read", dir.file("somedir"), 2, "previous\n"},
+      {"a complete conversion", points, 0, "P 500000.0000 3318785.3526 5.0000\n"},
+  };
+  for (const Row& row : rows) {
+    writeFile(points, "P 117 30 5\n");
+    writeFile(out, "previous\n");
+    for (const std::string& path : {points, out}) {
+      ASSERT_EQ(::chown(path.c_str(), 0, qageocvt::test::kNogroup), 0);
+      ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    }
+    qageocvt::test::ToolResult r;
+    const int status = qageocvt::test::runUnprivileged([&] {
+      const auto inPlace =
+          runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i", row.input, "-o", out});
+      const auto same =
+          runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "-i", points, "-o", points});
+      return inPlace.exitCode * 10 + same.exitCode;
+    });
+    EXPECT_EQ(status, row.exitCode * 10 + 2) << row.what << ": tens the run, units input as output";
+    EXPECT_EQ(readFile(out), row.expected) << row.what;
+    EXPECT_EQ(readFile(points), "P 117 30 5\n") << row.what << ": the input given as the output";
+    struct stat info {};
+    ASSERT_EQ(::stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << row.what << ": written in place, root's file stays root's";
+  }
+}
+
+}  // namespace

@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -318,6 +322,115 @@ TEST(GeocvtOutput, ALostStandardOutputIsAFailure) {
   };
   for (const auto& args : runs)
     EXPECT_EQ(exitStatusOnAFullStandardOutput(args), 2) << args[0] << " " << args[1];
+}
+
+TEST(GridCommand, InterruptedSavesLeaveNoNamedTemporary) {
+  // The grid files are written by the library's own saves. Where O_TMPFILE is
+  // missing (the fault shim refuses it) they use named temporaries, which SIGINT
+  // at their first write must remove, the old file kept.
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;  // -o and the output follow
+    const char* output;
+  };
+  const Row rows[] = {
+      {"grid build",
+       {"grid", "build", "--crs", kGeodetic, "-i", kPoints, "--spacing", "0.05"},
+       "g.grd"},
+      {"grid export", {"grid", "export", kExamples + "/height-grid.grd"}, "g.gtx"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    const std::string output = dir.file(row.output);
+    writeFile(output, "old");
+    std::vector<std::string> args = row.args;
+    args.push_back("-o");
+    args.push_back(output);
+    const auto r = qageocvt::test::runGeocvtWithFaults(
+        {"QA_FAULT_NO_TMPFILE=1", "QA_FAULT_SIGINT_WRITE=1"}, args);
+    EXPECT_NE(r.err.find("qa-fault: fired"), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(r.exitCode, 128 + SIGINT) << row.what << ": " << r.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{row.output}) << row.what;
+    EXPECT_EQ(readFile(output), "old") << row.what;
+  }
+}
+
+TEST(GridCommand, WriteFailuresGiveTheSystemsReason) {
+  // Each unwritable output, for grid build and grid plot alike: the message
+  // names the file and the reason the system gave (strerror of the errno that
+  // the case produces).
+  TempDir dir;
+  const std::string readOnly = dir.file("read-only");
+  writeFile(readOnly + ".grd", "old");
+  writeFile(readOnly + ".png", "old");
+  ::chmod((readOnly + ".grd").c_str(), 0444);
+  ::chmod((readOnly + ".png").c_str(), 0444);
+  std::filesystem::create_directory(dir.file("folder.grd"));
+  std::filesystem::create_directory(dir.file("folder.png"));
+  struct Row {
+    const char* what;
+    std::string base;  // the extension is the command's
+    int error;
+  };
+  std::vector<Row> rows = {{"a missing folder", dir.file("none/out"), ENOENT},
+                           {"a read-only file", readOnly, EACCES},
+                           {"a folder of that name", dir.file("folder"), EISDIR}};
+  // A link to /dev/full, so that the output keeps its extension.
+  if (::symlink("/dev/full", dir.file("full.grd").c_str()) == 0 &&
+      ::symlink("/dev/full", dir.file("full.png").c_str()) == 0 &&
+      std::filesystem::is_character_file("/dev/full"))
+    rows.push_back({"a full device", dir.file("full"), ENOSPC});
+  const std::vector<std::string> build = {"grid",  "build",     "--crs", kGeodetic, "-i",
+                                          kPoints, "--spacing", "0.05",  "-o"};
+  const std::vector<std::string> plot = {"grid", "plot", kExamples + "/height-grid.grd", "-o"};
+  for (const Row& row : rows) {
+    for (const auto& [command, extension] :
+         {std::pair{build, std::string(".grd")}, std::pair{plot, std::string(".png")}}) {
+      const std::string output = row.base + extension;
+      std::vector<std::string> args = command;
+      args.push_back(output);
+      const ToolResult r = qageocvt::test::runGeocvt(args);
+      const std::string expected = "cannot write " + output + ": " + std::strerror(row.error);
+      EXPECT_EQ(r.exitCode, 2) << row.what << ", " << command[1] << ": " << r.err;
+      EXPECT_NE(r.err.find(expected), std::string::npos)
+          << row.what << ", " << command[1] << ": " << r.err;
+    }
+  }
+}
+
+TEST(GridCommand, OutputThatIsAnInputIsRefused) {
+  // The output names an input under another name (a hard link, so that each
+  // command's extension fits): refused, the input unchanged.
+  TempDir dir;
+  const std::string points = dir.file("points.txt"), grid = dir.file("g.grd");
+  writeFile(points, readFile(kPoints));
+  writeFile(grid, readFile(kExamples + "/height-grid.grd"));
+  for (const char* name : {"points.grd", "g.gtx", "g.png"}) {
+    const std::string target = std::string(name) == "points.grd" ? points : grid;
+    ASSERT_EQ(::link(target.c_str(), dir.file(name).c_str()), 0) << name;
+  }
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const Row rows[] = {
+      {"grid build",
+       {"grid", "build", "--crs", kGeodetic, "-i", points, "-o", dir.file("points.grd")},
+       points},
+      {"grid export", {"grid", "export", grid, "-o", dir.file("g.gtx")}, grid},
+      {"grid plot", {"grid", "plot", grid, "-o", dir.file("g.png")}, grid},
+  };
+  for (const Row& row : rows) {
+    const std::string before = readFile(row.input);
+    const ToolResult r = qageocvt::test::runGeocvt(row.args);
+    EXPECT_EQ(r.exitCode, 2) << row.what << ": " << r.err;
+    EXPECT_NE(r.err.find("is the input file"), std::string::npos) << row.what << ": " << r.err;
+    EXPECT_EQ(readFile(row.input), before) << row.what;
+  }
 }
 
 }  // namespace

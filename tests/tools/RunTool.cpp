@@ -34,9 +34,8 @@ std::vector<std::string> words(const std::string& arguments) {
   return out;
 }
 
-}  // namespace
-
-ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& input) {
+ToolResult runGeocvtIn(char** environment, const std::vector<std::string>& args,
+                       const std::string& input) {
   TempDir dir;
   const std::string in = dir.file("stdin"), out = dir.file("stdout"), err = dir.file("stderr");
   writeFile(in, input);
@@ -55,7 +54,7 @@ ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& in
 
   ToolResult result;
   pid_t pid = 0;
-  if (posix_spawn(&pid, GEOCVT_BINARY, &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, GEOCVT_BINARY, &actions, nullptr, argv.data(), environment) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -64,6 +63,31 @@ ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& in
   result.out = readFile(out);
   result.err = readFile(err);
   return result;
+}
+
+}  // namespace
+
+ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& input) {
+  return runGeocvtIn(environ, args, input);
+}
+
+ToolResult runGeocvtWithFaults(const std::vector<std::string>& settings,
+                               const std::vector<std::string>& args) {
+  std::vector<std::string> variables = settings;
+  std::string sanitizer = "verify_asan_link_order=0";
+  for (char** v = environ; *v != nullptr; ++v) {
+    const std::string variable = *v;
+    if (variable.rfind("ASAN_OPTIONS=", 0) == 0)
+      sanitizer += ":" + variable.substr(13);
+    else if (variable.rfind("LD_PRELOAD=", 0) != 0)
+      variables.push_back(variable);
+  }
+  variables.push_back("ASAN_OPTIONS=" + sanitizer);
+  variables.push_back(std::string("LD_PRELOAD=") + QAGEOCVT_FAULT_SHIM);
+  std::vector<char*> environment;
+  for (std::string& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
+  return runGeocvtIn(environment.data(), args, "");
 }
 
 }  // namespace qageocvt::test

@@ -15,6 +15,11 @@ struct ToolResult {
 
 ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& input = "");
 
+// The same with the fault shim (tests/tools/FaultShim.cpp) loaded into geocvt and
+// its settings ("QA_FAULT_FAIL_STEP=3") added to the environment.
+ToolResult runGeocvtWithFaults(const std::vector<std::string>& settings,
+                               const std::vector<std::string>& args);
+
 // The same with the arguments in one line, words split at blanks and grouped by
 // single quotes as in a shell ("convert --from 'a b.gcd'"); no other shell syntax.
 ToolResult runGeocvtLine(const std::string& arguments);

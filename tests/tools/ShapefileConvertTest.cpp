@@ -2,14 +2,21 @@
 // same files with the equivalent PROJ definitions, and on damaged input.
 #include <gtest/gtest.h>
 #include <shapefil.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RunTool.h"
+#include "support/ChildProcess.h"
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -215,6 +222,38 @@ TEST(ShapefileConvert, FailingShapeBecomesNullShapeInItsPlace) {
   EXPECT_EQ(ogrinfo(dir.file("out.shp"), dir).errors, "");
 }
 
+std::string bigEndian(std::uint32_t v);
+std::string littleEndian(std::uint32_t v);
+
+// shapelib writes no M block for a multipatch: this appends one (M range, then
+// the measures) to the single record of base.shp, and grows the record's length
+// (in 16-bit words, big-endian, at 104), the file's (at 24) and the index entry's
+// (at 104 of the .shx) with it.
+void appendMeasures(const std::string& base, const double* m, int count) {
+  std::string shp = readFile(base + ".shp"), shx = readFile(base + ".shx");
+  std::string block;
+  auto put = [&block](double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 64; shift += 8) block += static_cast<char>(bits >> shift & 0xFF);
+  };
+  put(*std::min_element(m, m + count));
+  put(*std::max_element(m, m + count));
+  for (int i = 0; i < count; ++i) put(m[i]);
+  const auto words = [](const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) << 24 |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                      static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                      static_cast<unsigned char>(bytes[at + 3]));
+  };
+  const auto grown = static_cast<std::uint32_t>(block.size() / 2);
+  shp.replace(24, 4, bigEndian(words(shp, 24) + grown));
+  shp.replace(104, 4, bigEndian(words(shp, 104) + grown));
+  shx.replace(104, 4, bigEndian(words(shx, 104) + grown));
+  writeFile(base + ".shp", shp + block);
+  writeFile(base + ".shx", shx);
+}
+
 TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
   // Two parts of two vertices each (one vertex for points), at 117 E 40 N and
   // 116 E 39 N; heights 10 and 20 m, measures 1 to 4. Reference for the UTM
@@ -244,6 +283,7 @@ TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
     SHPWriteObject(shp, -1, o);
     SHPDestroyObject(o);
     SHPClose(shp);
+    if (row.type == SHPT_MULTIPATCH) appendMeasures(dir.file("in"), m, vertices);
     DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
     DBFAddField(dbf, "n", FTInteger, 4, 0);
     DBFWriteIntegerAttribute(dbf, 0, 0, 7);
@@ -267,8 +307,7 @@ TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
       EXPECT_NEAR(c->padfX[i], east[i % 2], 1e-4) << label << " vertex " << i;
       EXPECT_NEAR(c->padfY[i], north[i % 2], 1e-4) << label << " vertex " << i;
       if (row.z) EXPECT_NEAR(c->padfZ[i], z[i], 1e-6) << label << " vertex " << i;
-      // shapelib 1.5 keeps no measures of multipatches, even in its own files.
-      if (row.type != SHPT_MULTIPOINT && row.type != SHPT_POINTZ && row.type != SHPT_MULTIPATCH)
+      if (row.type != SHPT_MULTIPOINT && row.type != SHPT_POINTZ)
         EXPECT_EQ(c->padfM[i], m[i]) << label << " vertex " << i;
     }
     SHPDestroyObject(c);
@@ -374,6 +413,249 @@ TEST(ShapefileConvert, DamagedInputExitsTwoAndKeepsTheOldOutput) {
     for (const auto& entry : fs::directory_iterator(dir.path()))
       EXPECT_NE(entry.path().filename().string().rfind(".qa", 0), 0u)
           << row.what << ": temporary " << entry.path();
+  }
+}
+
+// The bytes of every member of a shapefile set, keyed by extension.
+std::map<std::string, std::string> memberBytes(const std::string& base) {
+  std::map<std::string, std::string> bytes;
+  for (const char* e : {"shp", "shx", "dbf", "cpg", "prj"})
+    if (fs::exists(base + "." + e)) bytes[e] = readFile(base + "." + e);
+  return bytes;
+}
+
+TEST(ShapefileConvert, InputMembersAsTheOutputAreRefused) {
+  // The output names a member of the input, by its own name or another: refused
+  // before anything is opened for writing, the input unchanged.
+  TempDir dir;
+  const std::string road = dir.file("road");
+  copyExample("road", road);
+  fs::create_directory(dir.file("sub"));
+  ASSERT_EQ(::link((road + ".dbf").c_str(), dir.file("other.dbf").c_str()), 0);
+  ASSERT_EQ(::symlink("road.shp", dir.file("alias.shp").c_str()), 0);
+  const auto before = memberBytes(road);
+  const std::string rows[] = {road + ".shp", dir.file("sub/../road.shp"), dir.file("alias.shp"),
+                              dir.file("other.shp")};
+  for (const std::string& out : rows) {
+    const auto r = runGeocvt(
+        {"convert", "--from", kGaussKruger, "--to", kUtm, "-i", road + ".shp", "-o", out});
+    EXPECT_EQ(r.exitCode, 2) << out << ": " << r.err;
+    EXPECT_NE(r.err.find("of the input"), std::string::npos) << out << ": " << r.err;
+    EXPECT_EQ(memberBytes(road), before) << out;
+  }
+  EXPECT_FALSE(fs::exists(dir.file("other.shp")));
+}
+
+TEST(ShapefileConvert, OutputWrittenInPlaceSurvivesARefusedInput) {
+  // A folder that takes no new entry for user nobody, whose members nobody may
+  // write: the output set is written in place, and an input refused half-way
+  // (a record claiming 2147483647 parts) must leave it as it was.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: run as root";
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const std::string folder = dir.file("locked");
+  fs::create_directory(folder);
+  copyExample("road", folder + "/in");
+  copyExample("road", folder + "/out");
+  std::string bytes = readFile(folder + "/in.shp");
+  bytes.replace(100 + 8 + 36, 4, littleEndian(0x7fffffff));
+  writeFile(folder + "/in.shp", bytes);
+  for (const auto& entry : fs::directory_iterator(folder))
+    ASSERT_EQ(::chown(entry.path().c_str(), qageocvt::test::kNobody, qageocvt::test::kNogroup), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  const auto before = memberBytes(folder + "/out");
+  const int status = qageocvt::test::runUnprivileged([&] {
+    // Gauss-Kruger to itself: no .prj, which the folder would not take.
+    return runGeocvt({"convert", "--from", kGaussKruger, "--to", kGaussKruger, "-i",
+                      folder + "/in.shp", "-o", folder + "/out.shp"})
+        .exitCode;
+  });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(memberBytes(folder + "/out"), before);
+}
+
+bool anyTemporary(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(".qa", 0) == 0) return true;
+  return false;
+}
+
+TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted) {
+  // The old output (the marks example without its .cpg, with a .prj) is
+  // replaced by the road example converted to its own system (a .cpg, no .prj).
+  // The fault shim makes one step of the commit fail (fsync with ENOSPC, as a
+  // full disk does; link and rename with EIO) or raises SIGINT before it, step
+  // after step until the run has no such step left; with and without unnamed
+  // temporaries. Afterwards the folder holds the whole old set (a failure,
+  // status 2) or the whole new one (status 0, or ended by the SIGINT that was
+  // held back), and no temporary.
+  TempDir reference;
+  copyExample("road", reference.file("in"));
+  const std::vector<std::string> convert = {"convert", "--from", kGaussKruger, "--to",
+                                            kGaussKruger};
+  auto arguments = [&](const TempDir& dir) {
+    std::vector<std::string> args = convert;
+    for (const std::string& a :
+         {std::string("-i"), dir.file("in.shp"), std::string("-o"), dir.file("out.shp")})
+      args.push_back(a);
+    return args;
+  };
+  ASSERT_EQ(runGeocvt(arguments(reference)).exitCode, 0);
+  const auto fresh = memberBytes(reference.file("out"));
+  ASSERT_EQ(fresh.count("cpg"), 1u);
+  ASSERT_EQ(fresh.count("prj"), 0u);
+  struct Row {
+    const char* fault;
+    bool named;  // O_TMPFILE refused
+  };
+  const Row rows[] = {{"QA_FAULT_FAIL_STEP", false},
+                      {"QA_FAULT_FAIL_STEP", true},
+                      {"QA_FAULT_SIGINT_STEP", false},
+                      {"QA_FAULT_SIGINT_STEP", true}};
+  for (const Row& row : rows) {
+    const bool interrupt = std::string(row.fault) == "QA_FAULT_SIGINT_STEP";
+    for (int step = 1;; ++step) {
+      const std::string label = std::string(row.fault) + (row.named ? " named" : " unnamed") +
+                                " step " + std::to_string(step);
+      ASSERT_LT(step, 100) << label << ": the shim never stops firing";
+      TempDir dir;
+      copyExample("road", dir.file("in"));
+      copyExample("marks", dir.file("out"));
+      fs::remove(dir.file("out.cpg"));
+      writeFile(dir.file("out.prj"), "old");
+      const auto old = memberBytes(dir.file("out"));
+      std::vector<std::string> settings = {std::string(row.fault) + "=" + std::to_string(step)};
+      if (row.named) settings.push_back("QA_FAULT_NO_TMPFILE=1");
+      const auto r = qageocvt::test::runGeocvtWithFaults(settings, arguments(dir));
+      const auto after = memberBytes(dir.file("out"));
+      EXPECT_FALSE(anyTemporary(dir.path())) << label;
+      if (r.err.find("qa-fault: fired") == std::string::npos) {
+        EXPECT_EQ(r.exitCode, 0) << label << ": " << r.err;
+        EXPECT_TRUE(after == fresh) << label << ": the new set";
+        EXPECT_GT(step, 1) << label << ": the shim never fired";
+        break;
+      }
+      if (interrupt) {
+        EXPECT_EQ(r.exitCode, 128 + SIGINT) << label << ": " << r.err;
+        EXPECT_TRUE(after == fresh) << label << ": held back until the new set was in place";
+      } else {
+        EXPECT_TRUE((r.exitCode == 2 && after == old) || (r.exitCode == 0 && after == fresh))
+            << label << ": status " << r.exitCode << ", old set " << (after == old) << ", new set "
+            << (after == fresh) << ": " << r.err;
+      }
+    }
+  }
+}
+
+TEST(ShapefileConvert, InterruptedRunLeavesNoNamedTemporary) {
+  // Where O_TMPFILE is missing (NFS, FAT, FUSE: the fault shim refuses it), every
+  // member has a named temporary while the shapes are written; SIGINT at the
+  // first write into any of them must remove them all and keep the old set.
+  TempDir dir;
+  copyExample("road", dir.file("in"));
+  copyExample("marks", dir.file("out"));
+  const auto old = memberBytes(dir.file("out"));
+  const auto r =
+      qageocvt::test::runGeocvtWithFaults({"QA_FAULT_NO_TMPFILE=1", "QA_FAULT_SIGINT_WRITE=1"},
+                                          {"convert", "--from", kGaussKruger, "--to", kUtm, "-i",
+                                           dir.file("in.shp"), "-o", dir.file("out.shp")});
+  EXPECT_NE(r.err.find("qa-fault: fired"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitCode, 128 + SIGINT) << r.err;
+  EXPECT_FALSE(anyTemporary(dir.path()));
+  EXPECT_TRUE(memberBytes(dir.file("out")) == old);
+}
+
+TEST(ShapefileConvert, MemberSpeltBothWaysIsRefused) {
+  // UP.SHP with its members in upper case, and one member a second time in
+  // lower case: a damaged copy (its first index entry beyond the .shp), which
+  // shapelib would read in place of the checked one. A second name of the same
+  // file (a hard link) is no conflict.
+  struct Row {
+    const char* extra;  // the second spelling
+    bool sameFile;
+    int exitCode;
+  };
+  const Row rows[] = {{"UP.shx", false, 2},
+                      {"UP.shp", false, 2},
+                      {"UP.dbf", false, 2},
+                      {"UP.cpg", false, 2},
+                      {"UP.shx", true, 0}};
+  for (const Row& row : rows) {
+    const std::string label = std::string(row.extra) + (row.sameFile ? " (hard link)" : "");
+    TempDir dir;
+    for (const char* e : kMembers) {
+      std::string upper = e;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      fs::copy_file(kShapes + "road." + e, dir.file("UP." + upper));
+    }
+    const std::string extension = std::string(row.extra).substr(3);
+    std::string upperExtension = extension;
+    for (char& c : upperExtension)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (row.sameFile) {
+      ASSERT_EQ(::link(dir.file("UP." + upperExtension).c_str(), dir.file(row.extra).c_str()), 0);
+    } else {
+      std::string bytes = readFile(dir.file("UP." + upperExtension));
+      if (extension == "shx") bytes.replace(100, 4, bigEndian(100000));
+      writeFile(dir.file(row.extra), bytes);
+    }
+    const auto r = runGeocvt({"convert", "--from", kGaussKruger, "--to", kUtm, "-i",
+                              dir.file("UP.SHP"), "-o", dir.file("OUT.SHP")});
+    EXPECT_EQ(r.exitCode, row.exitCode) << label << ": " << r.err;
+    if (row.exitCode == 2) {
+      EXPECT_NE(r.err.find("are both there"), std::string::npos) << label << ": " << r.err;
+      EXPECT_FALSE(fs::exists(dir.file("OUT.SHP"))) << label;
+    }
+  }
+}
+
+TEST(ShapefileConvert, GeoidAppliesToShapesWithZOnly) {
+  // A two-vertex line, one vertex inside the example height grid (longitude
+  // 113.9 to 118.1) and one outside it at 120 E. Without Z there is no height to
+  // correct: the line converts as it does without --geoid. With Z the height
+  // step fails at the outer vertex and the shape becomes a null shape.
+  struct Row {
+    int type;
+    int exitCode;
+    int convertedType;
+  };
+  const Row rows[] = {{SHPT_ARC, 0, SHPT_ARC}, {SHPT_ARCZ, 1, SHPT_NULL}};
+  const double lon[] = {117, 120}, lat[] = {40, 40}, z[] = {50, 50};
+  for (const Row& row : rows) {
+    const std::string label = "type " + std::to_string(row.type);
+    TempDir dir;
+    SHPHandle shp = SHPCreate(dir.file("in.shp").c_str(), row.type);
+    SHPObject* o = SHPCreateSimpleObject(row.type, 2, lon, lat, z);
+    SHPWriteObject(shp, -1, o);
+    SHPDestroyObject(o);
+    SHPClose(shp);
+    DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
+    DBFAddField(dbf, "n", FTInteger, 4, 0);
+    DBFWriteIntegerAttribute(dbf, 0, 0, 7);
+    DBFClose(dbf);
+    const std::vector<std::string> convert = {"convert", "--from", kGeodetic,         "--to",
+                                              kUtm,      "-i",     dir.file("in.shp")};
+    std::vector<std::string> withGeoid = convert;
+    for (const std::string& a :
+         {std::string("--geoid"), kExamples + "/height-grid.grd", std::string("--height"),
+          std::string("local"), std::string("-o"), dir.file("geoid.shp")})
+      withGeoid.push_back(a);
+    std::vector<std::string> without = convert;
+    without.push_back("-o");
+    without.push_back(dir.file("plain.shp"));
+    const auto r = runGeocvt(withGeoid);
+    EXPECT_EQ(r.exitCode, row.exitCode) << label << ": " << r.err;
+    ASSERT_EQ(runGeocvt(without).exitCode, 0) << label;
+    const auto shapes = readShapes(dir.file("geoid.shp"));
+    ASSERT_EQ(shapes.size(), 1u) << label;
+    EXPECT_EQ(shapes[0].type, row.convertedType) << label;
+    if (row.convertedType == SHPT_ARC) {
+      const auto plain = readShapes(dir.file("plain.shp"));
+      ASSERT_EQ(plain.size(), 1u) << label;
+      EXPECT_EQ(shapes[0].x, plain[0].x) << label;
+      EXPECT_EQ(shapes[0].y, plain[0].y) << label;
+    }
   }
 }
 

@@ -28,6 +28,8 @@ int runConvert(const ConvertOptions& options) {
       return fail("a shapefile converts into a shapefile: give both -i IN.shp and -o OUT.shp");
     return runShapefileConvert(options);
   }
+  if (sameFile(options.input, options.output))
+    return fail(options.output + " is the input file: write the result to another file");
   ConvertChain chain;
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
 
@@ -183,7 +185,9 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
       "values kept) and copies the .dbf (and .cpg) unchanged; Z becomes the converted height, "
       "while shape types without Z are taken at height 0 and keep no height. A shape with a "
       "vertex that fails is written as a null shape and reported by its record number (from "
-      "1). A .prj is written for WGS84 longitude/latitude and WGS84 UTM zones only.");
+      "1). --geoid applies to shape types with Z only: the others skip the height step (with a "
+      "note on standard error), so a vertex outside the grid does not fail. A .prj is written for "
+      "WGS84 longitude/latitude and WGS84 UTM zones only.");
   addChainOptions(cmd, options.get());
   cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
   cmd->add_option("-o,--output", options->output,

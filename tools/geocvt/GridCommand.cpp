@@ -4,11 +4,13 @@
 #include <qageocvt/QaGeoCvt.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "ExitCode.h"
 #include "GridPicture.h"
+#include "OutputFile.h"
 #include "SkippedLines.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
@@ -115,7 +118,24 @@ bool parseSpacing(const std::string& text, double* dx, double* dy, std::string* 
   return true;
 }
 
+// "cannot write PATH", with the system's reason when there is one.
+std::string writeFailure(const std::string& path, int error) {
+  return "cannot write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : "");
+}
+
+// A refusal when the output is one of the inputs (the same file, by any name),
+// else empty.
+std::string outputIsAnInput(const std::string& output, std::initializer_list<std::string> inputs) {
+  for (const std::string& input : inputs)
+    if (sameFile(input, output))
+      return output + " is the input file " + input + ": write the result to another file";
+  return {};
+}
+
 int runBuild(const BuildOptions& options) {
+  if (const std::string refusal = outputIsAnInput(options.output, {options.input});
+      !refusal.empty())
+    return fail(refusal);
   CQaGeoCvt cvt;
   std::string error;
   if (!qageocvt::loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
@@ -147,7 +167,8 @@ int runBuild(const BuildOptions& options) {
     return fail("point " + points[result.pointsWithoutCorrection.front()].id +
                 " gets no correction from the grid built from it (it lies outside the grid, "
                 "or on nodes without value: corrections of 9998 m or more); nothing written");
-  if (grid.Save2File(options.output.c_str()) != 1) return fail("cannot write " + options.output);
+  errno = 0;
+  if (grid.Save2File(options.output.c_str()) != 1) return fail(writeFailure(options.output, errno));
   std::printf("spacing requested: %g x %g (coordinate units)\n", disX, disY);
   printGeometry(summary);
   std::printf("residuals (grid correction minus point correction, m):\n");
@@ -189,6 +210,8 @@ int runExport(const ExportOptions& options) {
   if (!isGtxName(options.output))
     return fail("cannot tell the format of " + options.output +
                 ": grid export writes GTX files, named *.gtx");
+  if (const std::string refusal = outputIsAnInput(options.output, {options.grid}); !refusal.empty())
+    return fail(refusal);
   CQaAltCvt grid;
   std::string error;
   if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
@@ -239,6 +262,10 @@ int runPlot(const PlotOptions& options) {
   if (!format)
     return fail("cannot tell the picture's format from " + options.output +
                 ": the output must end in .png, .svg or .pdf");
+  if (const std::string refusal =
+          outputIsAnInput(options.output, {options.grid, options.points, options.crs});
+      !refusal.empty())
+    return fail(refusal);
   CQaAltCvt grid;
   std::string error;
   if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
@@ -249,7 +276,8 @@ int runPlot(const PlotOptions& options) {
     return fail(error);
   const std::optional<std::string> bytes = renderGridPicture(picture, *format, &error);
   if (!bytes) return fail(error);
-  if (!qageocvt::replaceFile(options.output, *bytes)) return fail("cannot write " + options.output);
+  if (!qageocvt::replaceFile(options.output, *bytes))
+    return fail(writeFailure(options.output, errno));
   std::printf(
       "colours: blue %.6f .. red %.6f m; %lld nodes without value (blank); %zu control "
       "points\n",

@@ -2,18 +2,23 @@
 // qageocvt::FileReplacement only when the whole result is written. A failed write
 // is never committed: the old file stays and commit() reports the failure.
 //
-// While a named temporary file exists, SIGINT, SIGTERM and SIGHUP remove it before
-// the program ends as the signal would end it (signals the program ignores stay
-// ignored); the commit itself runs with those signals held back.
+// While the file is open, SIGINT, SIGTERM and SIGHUP remove its named temporary
+// file before the program ends as the signal would end it (see SignalCleanup);
+// the commit itself runs with those signals held back.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "SignalCleanup.h"
 #include "platform/FileReplacement.h"
 
 namespace geocvt {
+
+// True when both paths name one existing file (the same inode, whatever the
+// spelling, links followed): an output that would overwrite an input.
+bool sameFile(const std::string& a, const std::string& b);
 
 class OutputFile {
  public:
@@ -30,13 +35,18 @@ class OutputFile {
   // failed write.
   bool commit(std::string* error);
 
- private:
-  void stopGuarding();
+  // The steps of commit() for a file of a set that changes together (see
+  // qageocvt::FileReplacement); the caller holds the signals back across them.
+  bool prepare(std::string* error);
+  bool install(std::string* error);
+  bool rollBack();
+  void finish();
 
+ private:
   std::string m_path;
   std::optional<qageocvt::FileReplacement> m_file;
   bool m_stdoutFailed = false;
-  bool m_guarding = false;
+  std::optional<SignalCleanup> m_cleanup;
 };
 
 }  // namespace geocvt

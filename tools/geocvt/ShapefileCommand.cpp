@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <list>
 #include <memory>
+#include <vector>
 
 #include "ExitCode.h"
 #include "OutputFile.h"
+#include "OutputFileSet.h"
 #include "ShapefileConvert.h"
 #include "ShapefileInput.h"
 #include "ShapefileProjection.h"
@@ -43,48 +45,62 @@ int runShapefileConvert(const ConvertOptions& options) {
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
+  if (!options.geoid.empty() && !shapeTypeHasZ(input.shapeType())) {
+    // The height step comes last and has no height to correct here: a vertex
+    // outside the grid would fail for nothing.
+    std::fprintf(stderr, "geocvt: the shapes have no Z: --geoid does not apply to them\n");
+    ConvertOptions flat = options;
+    flat.geoid.clear();
+    flat.height.clear();
+    if (!buildConvertChain(flat, &chain, &error)) return fail(error);
+  }
+  const ShapefileFiles& read = input.files();
+  for (const char* extension : {"shp", "shx", "dbf", "cpg", "prj"}) {
+    const std::string written = shapefileSibling(options.output, extension);
+    for (const std::string* member : {&read.shp, &read.shx, &read.dbf, &read.cpg})
+      if (sameFile(written, *member))
+        return fail(written + " is " + *member +
+                    " of the input: write the result to another "
+                    "shapefile");
+  }
 
   const std::string projection = standardProjection(chain.destination);
+  // Every member is written before any replaces its old one; a .cpg or .prj
+  // left from an earlier output would describe this one wrongly and goes with
+  // the commit.
+  OutputFileSet output;
   struct Member {
-    Member(std::string e, const std::string& path) : extension(std::move(e)), file(path) {}
     std::string extension;
-    OutputFile file;
+    OutputFile* file;
   };
-  std::list<Member> members;  // OutputFile stays put
+  std::vector<Member> members;
   for (const char* extension : {"shp", "shx", "dbf", "cpg", "prj"}) {
     const std::string e = extension;
-    if ((e == "cpg" && input.files().cpg.empty()) || (e == "prj" && projection.empty())) continue;
-    members.emplace_back(e, shapefileSibling(options.output, e));
+    const std::string path = shapefileSibling(options.output, e);
+    if ((e == "cpg" && input.files().cpg.empty()) || (e == "prj" && projection.empty()))
+      output.removeWithCommit(path);
+    else
+      members.push_back({e, &output.add(path)});
   }
-  for (Member& member : members)
-    if (!member.file.open(&error)) return fail(error);
+  if (!output.open(&error)) return fail(error);
 
   ShapelibMemoryFiles shapes;
   ShapefileStats stats;
   if (!convertShapes(*chain.transformer, input, shapes, stderr, &stats, &error))
     return fail(error + "; nothing written");
-  for (Member& member : members) {
+  for (const Member& member : members) {
     bool copied = true;
     if (member.extension == "shp" || member.extension == "shx")
-      member.file.write(shapes.contents(member.extension));
+      member.file->write(shapes.contents(member.extension));
     else if (member.extension == "dbf")
-      copied = copyInto(input.files().dbf, member.file, &error);
+      copied = copyInto(input.files().dbf, *member.file, &error);
     else if (member.extension == "cpg")
-      copied = copyInto(input.files().cpg, member.file, &error);
+      copied = copyInto(input.files().cpg, *member.file, &error);
     else
-      member.file.write(projection);
+      member.file->write(projection);
     if (!copied) return fail(error + "; nothing written");
   }
-  for (Member& member : members)
-    if (!member.file.commit(&error)) return fail(error);
-  // A .cpg or .prj left from an earlier output would describe this one wrongly.
-  for (const char* extension : {"cpg", "prj"}) {
-    const std::string stale = shapefileSibling(options.output, extension);
-    bool written = false;
-    for (const Member& member : members) written |= member.extension == extension;
-    if (!written && ::unlink(stale.c_str()) != 0 && errno != ENOENT)
-      return fail("cannot remove the old " + stale + ": " + std::strerror(errno));
-  }
+  if (!output.commit(&error)) return fail(error);
   return conversionResult(stats.converted, stats.failed, "shapes");
 }
 

@@ -1,5 +1,9 @@
 #include "ShapefileConvert.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -12,6 +16,43 @@ namespace {
 // Shapes are gathered until their vertices fill a block, which is converted in
 // one call.
 constexpr std::size_t kBlockVertices = 4096;
+
+// shapelib writes the M block of polylines and polygons only. A multipatch's
+// (the M range, then one M per vertex, after the Z block: ESRI Shapefile
+// Technical Description, July 1998, MultiPatch) is appended to the record that
+// shapelib has just written at the end of the file, and the record's length,
+// the file's length and the index entry that shapelib writes at its close grow
+// with it. False when the record is not the last one or the file would pass
+// the format's 2 GiB.
+bool appendMultiPatchMeasures(SHPHandle shp, int id, const SHPObject& shape) {
+  const std::uint64_t offset = shp->panRecOffset[id];
+  const std::uint64_t length = shp->panRecSize[id];
+  const std::uint64_t added = 16 + 8 * static_cast<std::uint64_t>(shape.nVertices);
+  if (offset + 8 + length != shp->nFileSize ||
+      shp->nFileSize + added > std::uint64_t{std::numeric_limits<std::int32_t>::max()})
+    return false;
+  std::string block;
+  auto put = [&block](double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    for (int shift = 0; shift < 64; shift += 8) block += static_cast<char>(bits >> shift & 0xFF);
+  };
+  const auto [low, high] = std::minmax_element(shape.padfM, shape.padfM + shape.nVertices);
+  put(shape.nVertices > 0 ? *low : 0.0);
+  put(shape.nVertices > 0 ? *high : 0.0);
+  for (int i = 0; i < shape.nVertices; ++i) put(shape.padfM[i]);
+  const std::uint32_t words = static_cast<std::uint32_t>((length + added) / 2);
+  char header[4] = {static_cast<char>(words >> 24), static_cast<char>(words >> 16),
+                    static_cast<char>(words >> 8), static_cast<char>(words)};
+  SAHooks& io = shp->sHooks;
+  if (io.FSeek(shp->fpSHP, static_cast<SAOffset>(offset + 8 + length), SEEK_SET) != 0 ||
+      io.FWrite(block.data(), block.size(), 1, shp->fpSHP) != 1 ||
+      io.FSeek(shp->fpSHP, static_cast<SAOffset>(offset + 4), SEEK_SET) != 0 ||
+      io.FWrite(header, sizeof header, 1, shp->fpSHP) != 1)
+    return false;
+  shp->panRecSize[id] = static_cast<unsigned int>(length + added);
+  shp->nFileSize = static_cast<unsigned int>(shp->nFileSize + added);
+  return true;
+}
 
 struct ShapeDeleter {
   void operator()(SHPObject* shape) const { SHPDestroyObject(shape); }
@@ -60,7 +101,9 @@ class ShapeBlock {
         }
         SHPComputeExtents(shape);
         shape->nShapeId = -1;  // appended
-        written = SHPWriteObject(m_output, -1, shape) >= 0;
+        const int id = SHPWriteObject(m_output, -1, shape);
+        written = id >= 0 && (shape->nSHPType != SHPT_MULTIPATCH || !shape->bMeasureIsUsed ||
+                              appendMultiPatchMeasures(m_output, id, *shape));
         ++m_stats->converted;
       } else {
         std::fprintf(m_errors, "geocvt: record %d: %s; written as a null shape\n", m_records[s] + 1,

@@ -71,16 +71,42 @@ bool readStart(const std::string& path, std::size_t limit, std::string* data) {
   return !std::ferror(file.get());
 }
 
-// The sibling that exists, in the path's case or the other one; empty if neither.
-std::string existingSibling(const std::string& shpPath, const std::string& extension) {
+// The path with the case of its last `length` characters turned over.
+std::string otherCase(std::string path, std::size_t length) {
+  for (std::size_t i = path.size() - length; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    path[i] = static_cast<char>(std::islower(c) ? std::toupper(c) : std::tolower(c));
+  }
+  return path;
+}
+
+// True when both paths exist and are different files.
+bool twoFiles(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         (first.st_dev != second.st_dev || first.st_ino != second.st_ino);
+}
+
+// The sibling that exists, in the path's case or the other one; empty if
+// neither. shapelib looks for a member in lower case first, then in upper case,
+// so when both spellings name different files, it might read another file than
+// the one checked: that is refused (false with the reason in *error).
+bool existingSibling(const std::string& shpPath, const std::string& extension, std::string* sibling,
+                     std::string* error) {
   const std::string same = shapefileSibling(shpPath, extension);
-  if (::access(same.c_str(), F_OK) == 0) return same;
-  std::string other = same;
-  for (std::size_t i = other.size() - extension.size(); i < other.size(); ++i)
-    other[i] = std::islower(static_cast<unsigned char>(other[i]))
-                   ? static_cast<char>(std::toupper(static_cast<unsigned char>(other[i])))
-                   : static_cast<char>(std::tolower(static_cast<unsigned char>(other[i])));
-  return ::access(other.c_str(), F_OK) == 0 ? other : std::string();
+  const std::string other = otherCase(same, extension.size());
+  if (twoFiles(same, other)) {
+    *error = same + " and " + other + " are both there: keep one of them";
+    return false;
+  }
+  if (::access(same.c_str(), F_OK) == 0)
+    *sibling = same;
+  else if (::access(other.c_str(), F_OK) == 0)
+    *sibling = other;
+  else
+    sibling->clear();
+  return true;
 }
 
 bool checkMainHeader(const std::string& path, const unsigned char* h, std::int64_t size,
@@ -131,9 +157,14 @@ ShapefileInput::~ShapefileInput() {
 
 bool ShapefileInput::open(const std::string& shpPath, std::string* error) {
   m_files.shp = shpPath;
-  m_files.shx = existingSibling(shpPath, "shx");
-  m_files.dbf = existingSibling(shpPath, "dbf");
-  m_files.cpg = existingSibling(shpPath, "cpg");
+  if (twoFiles(shpPath, otherCase(shpPath, 3))) {
+    *error = shpPath + " and " + otherCase(shpPath, 3) + " are both there: keep one of them";
+    return false;
+  }
+  if (!existingSibling(shpPath, "shx", &m_files.shx, error) ||
+      !existingSibling(shpPath, "dbf", &m_files.dbf, error) ||
+      !existingSibling(shpPath, "cpg", &m_files.cpg, error))
+    return false;
   if (m_files.shx.empty() || m_files.dbf.empty()) {
     *error =
         shpPath + ": the shapefile's " + (m_files.shx.empty() ? ".shx" : ".dbf") + " is missing";

@@ -15,6 +15,8 @@
 namespace geocvt {
 
 // The files beside "NAME.shp" (or "NAME.SHP"): .shx, .dbf and, when present, .cpg.
+// A member spelt both ways (NAME.shx and NAME.SHX, two different files) is
+// refused, since shapelib and the checks might read different ones.
 struct ShapefileFiles {
   std::string shp, shx, dbf, cpg;
 };

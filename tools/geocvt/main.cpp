@@ -10,8 +10,12 @@
 #include "GridCommand.h"
 #include "Par7Command.h"
 #include "ProjCommand.h"
+#include "SignalCleanup.h"
 
 int main(int argc, char** argv) {
+  // Every named temporary of the run goes when a signal ends it, the library's
+  // saves (grid build, par7 solve -o) included.
+  const geocvt::SignalCleanup cleanup;
   CLI::App app{"geocvt: geodetic coordinate conversion on point files"};
   app.require_subcommand(1);
   int exitCode = geocvt::kAllConverted;
