@@ -464,3 +464,25 @@ TEST(ControlPointFiles, SkippedLinesAreNamedWithTheirReasons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Par7Cli, OutputThatCannotBeWrittenOrIsTheInput) {
+  TempDir dir;
+  writeFile(dir.file("points.gcp"), readFile(kControlPoints));
+  const ToolResult same = runGeocvtLine(solveArguments(dir.file("points.gcp")) + " -o '" +
+                                        dir.file("./points.gcp") + "'");
+  EXPECT_EQ(same.exitCode, 2);
+  EXPECT_NE(same.err.find("is the control-point file"), std::string::npos) << same.err;
+  EXPECT_EQ(readFile(dir.file("points.gcp")), readFile(kControlPoints)) << "left as it was";
+
+  const ToolResult missing = runGeocvtLine(solveArguments(kControlPoints) + " -o '" +
+                                           dir.file("no-such-folder/p.gcd") + "'");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("cannot write the parameters into " +
+                             dir.file("no-such-folder/p.gcd") + ": No such file or directory"),
+            std::string::npos)
+      << missing.err;
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 #include "Par7Command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <qageocvt/QaDiagnostics.h>
 
 #include "ExitCode.h"
+#include "OutputFile.h"
 #include "Par7Json.h"
 #include "SkippedLines.h"
 #include "conversion/ParameterFileLoaders.h"
@@ -176,6 +179,11 @@ std::string fileName(const std::string& path) {
 int runSolve(const SolveOptions& options) {
   if (!(options.criticalValue > 0 && std::isfinite(options.criticalValue)))
     return fail("--critical-value must be a positive finite number");
+  // The parameters may join a coordinate-system file (its other sections are
+  // kept), but not replace the control points they come from.
+  if (!options.output.empty() && sameFile(options.points, options.output))
+    return fail(options.output + " is the control-point file " + options.points +
+                ": write the parameters to another file");
   CQaGeoCvt source, destination;
   std::string error;
   if (!qageocvt::loadCoordinateSystem(options.source, &source, &error) ||
@@ -232,8 +240,10 @@ int runSolve(const SolveOptions& options) {
   qageocvt::Par7Values values{};
   par7.Get_Cvt_Par(&values[0], &values[1], &values[2], &values[3], &values[4], &values[5],
                    &values[6]);
+  errno = 0;
   if (!options.output.empty() && !qageocvt::savePar7File(options.output, values, &systems))
-    return fail("cannot write the parameters into " + options.output);
+    return fail("cannot write the parameters into " + options.output +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
   return kAllConverted;
 }
 
