@@ -52,6 +52,20 @@ std::optional<tagDPT3D> residual(const Par7ControlPoint& point, const CQaGeoCvt&
   return tagDPT3D{computed.x - given.x, computed.y - given.y, computed.z - given.z};
 }
 
+// Why these points cannot determine the parameters, if they cannot: fewer than
+// three distinct positions, or a normal matrix too ill-conditioned to solve
+// (*condition receives its condition number once it is formed). The
+// destination points are the solver's LC points, whose coordinates make its
+// observation rows.
+std::optional<Par7CalculationStatus> undetermined(const DistinctPositions& positions,
+                                                  std::span<const tagDPT3D> destination,
+                                                  double* condition) {
+  if (!positions.enough()) return Par7CalculationStatus::tooFewPositions;
+  *condition = par7NormalCondition(destination);
+  if (!(*condition <= kMaxPar7Condition)) return Par7CalculationStatus::illConditioned;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQaGeoCvt& source,
@@ -81,15 +95,8 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
     destinationPoints.push_back(*lc);
     control.push_back(i);
   }
-  if (!positions.enough()) {
-    result.status = Par7CalculationStatus::tooFewPositions;
-    return result;
-  }
-  // The destination points are the solver's LC points, whose coordinates make
-  // its observation rows.
-  result.condition = par7NormalCondition(destinationPoints);
-  if (!(result.condition <= kMaxPar7Condition)) {
-    result.status = Par7CalculationStatus::illConditioned;
+  if (const auto problem = undetermined(positions, destinationPoints, &result.condition)) {
+    result.status = *problem;
     return result;
   }
 
@@ -111,17 +118,11 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
       kept.add(points[control[j]].source.x, points[control[j]].source.y);
       keptDestination.push_back(destinationPoints[j]);
     }
-    result.afterRejection = true;
-    if (!kept.enough()) {
-      result.status = Par7CalculationStatus::tooFewPositions;
+    if (const auto problem = undetermined(kept, keptDestination, &result.condition)) {
+      result.status = *problem;
+      result.afterRejection = true;
       return result;
     }
-    result.condition = par7NormalCondition(keptDestination);
-    if (!(result.condition <= kMaxPar7Condition)) {
-      result.status = Par7CalculationStatus::illConditioned;
-      return result;
-    }
-    result.afterRejection = false;
   }
   double v[7];
   solved.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
