@@ -17,6 +17,7 @@
 #include "PlotSurface.h"
 #include "RunTool.h"
 #include "height/GridColourMap.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 using qageocvt::test::readFile;
@@ -164,6 +165,39 @@ TEST(GridPlot, PointsWithLabelsAndTheirHull) {
 
   run = runGeocvtLine("grid plot '" + kGrid + "' -o '" + svg + "' --labels");
   EXPECT_EQ(run.exitCode, 2) << "--labels needs --points";
+}
+
+TEST(GridPlot, LabelsThatAreNotUtf8OrHoldControlCharactersStillMakeAWellFormedPicture) {
+  // IDs in GBK (B1 B1 BE A9), with a control character, a lone lead byte; a grid
+  // file name that is not UTF-8.
+  TempDir dir;
+  const std::string points = readFile(kExamples + "/height-points-wgs84.txt");
+  std::string edited;
+  const std::string ids[] = {"\xb1\xb1\xbe\xa9", "H\x02", "X\xe5"};
+  std::size_t k = 0, at = 0;
+  for (std::size_t next; (next = points.find('\n', at)) != std::string::npos; at = next + 1) {
+    const std::string line = points.substr(at, next - at);
+    edited +=
+        (k < 3 && line.starts_with("H") ? ids[k++] + line.substr(line.find(' ')) : line) + "\n";
+  }
+  ASSERT_EQ(k, 3u);
+  qageocvt::test::writeFile(dir.file("ids.txt"), edited);
+  const std::string grid = dir.file("grid\xff.grd");
+  qageocvt::test::writeFile(grid, readFile(kGrid));
+  const std::string svg = dir.file("p.svg");
+  const ToolResult run =
+      runGeocvtLine("grid plot '" + grid + "' -o '" + svg + "' --points '" + dir.file("ids.txt") +
+                    "' --crs '" + kExamples + "/wgs84-geodetic.gcd' --labels");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("point \ufffd\ufffd\ufffd\ufffd: its ID holds bytes"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("point H\ufffd: its ID"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("file name holds bytes that are not UTF-8"), std::string::npos) << run.err;
+  const auto parsed = qageocvt::test::runCommand(
+      "/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' '" + svg +
+      "' 2>&1");
+  EXPECT_EQ(parsed.status, 0) << "the SVG is well-formed: " << parsed.output;
+  EXPECT_NE(readFile(svg).find(">H\ufffd "), std::string::npos) << "the label keeps its place";
 }
 
 TEST(PlotGeometry, RoundTicks) {

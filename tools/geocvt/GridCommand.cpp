@@ -21,6 +21,7 @@
 #include "GridPicture.h"
 #include "OutputFile.h"
 #include "SkippedLines.h"
+#include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridBuildRefusal.h"
@@ -243,6 +244,11 @@ bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& gri
       std::fprintf(stderr, "geocvt: point %s cannot be converted; not drawn\n", point.id.c_str());
       continue;
     }
+    if (options.labels && !isShowable(point.id))
+      std::fprintf(stderr,
+                   "geocvt: point %s: its ID holds bytes that are not UTF-8 or control "
+                   "characters; labelled with U+FFFD in their place (%s)\n",
+                   showable(point.id).c_str(), options.points.c_str());
     PicturePoint p{lon * qageocvt::kRadToDeg, lat * qageocvt::kRadToDeg, point.id, {}};
     // The grid's unit rule applies to the radians as it does in the library.
     if (const auto n = qageocvt::interpolateCorrection(grid, lon, lat))
@@ -274,6 +280,11 @@ int runPlot(const PlotOptions& options) {
                       s.noValue};
   if (!options.points.empty() && !readPicturePoints(options, s.view, &picture.points, &error))
     return fail(error);
+  if (!isShowable(picture.name))
+    std::fprintf(stderr,
+                 "geocvt: the grid's file name holds bytes that are not UTF-8 or control "
+                 "characters; titled %s\n",
+                 showable(picture.name).c_str());
   const std::optional<std::string> bytes = renderGridPicture(picture, *format, &error);
   if (!bytes) return fail(error);
   if (!qageocvt::replaceFile(options.output, *bytes))

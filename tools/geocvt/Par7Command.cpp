@@ -15,6 +15,7 @@
 #include "OutputFile.h"
 #include "Par7Json.h"
 #include "SkippedLines.h"
+#include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"

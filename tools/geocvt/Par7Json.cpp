@@ -1,5 +1,7 @@
 #include "Par7Json.h"
 
+#include "Utf8Text.h"
+
 #include <cmath>
 #include <string>
 
@@ -15,40 +17,6 @@ std::string number(double v) {
   std::snprintf(text, sizeof text, "%.17g", v);
   return text;
 }
-
-// The length of the well-formed UTF-8 sequence at s[i] (RFC 3629: no overlong
-// forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t utf8Length(const std::string& s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  std::size_t n = b < 0x80             ? 1
-                  : (b & 0xE0) == 0xC0 ? 2
-                  : (b & 0xF0) == 0xE0 ? 3
-                  : (b & 0xF8) == 0xF0 ? 4
-                                       : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  const unsigned char second = n > 1 ? byte(i + 1) : 0;
-  if ((n == 2 && b < 0xC2) || (n == 3 && b == 0xE0 && second < 0xA0) ||
-      (n == 3 && b == 0xED && second >= 0xA0) || (n == 4 && b == 0xF0 && second < 0x90) ||
-      (n == 4 && (b > 0xF4 || (b == 0xF4 && second >= 0x90))))
-    return 0;
-  return n;
-}
-
-}  // namespace
-
-bool isUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = utf8Length(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-namespace {
 
 // A JSON string (RFC 8259 section 7): quote, backslash and control characters
 // escaped; a byte that is not part of well-formed UTF-8 becomes U+FFFD.

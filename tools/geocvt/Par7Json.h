@@ -30,8 +30,4 @@ void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
 
 const char* par7UseName(qageocvt::Par7PointUse use);
 
-// True when the text is well-formed UTF-8; writePar7Json replaces each byte
-// that is not by U+FFFD.
-bool isUtf8(const std::string& text);
-
 }  // namespace geocvt

@@ -1,5 +1,7 @@
 #include "PlotSurface.h"
 
+#include "Utf8Text.h"
+
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
@@ -56,7 +58,7 @@ std::optional<PlotFormat> plotFormatFor(std::string_view path) {
 }
 
 PlotSurface::PlotSurface(PlotFormat format, int width, int height, std::string title)
-    : m_format(format), m_title(std::move(title)) {
+    : m_format(format), m_title(showable(title)) {
   switch (format) {
     case PlotFormat::png:
       m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * kPngPixelsPerUnit,

@@ -1,5 +1,7 @@
 #include "PlotText.h"
 
+#include "Utf8Text.h"
+
 #include <numbers>
 #include <string>
 
@@ -53,16 +55,18 @@ Placement place(cairo_t* cr, std::string_view text, double x, double y, TextStyl
 
 }  // namespace
 
-PageRect PlotText::measure(std::string_view text, double x, double y, TextStyle style,
+PageRect PlotText::measure(std::string_view given, double x, double y, TextStyle style,
                            Anchor anchor) const {
+  const std::string text = showable(given);
   const Placement p = place(m_surface.context(), text, x, y, style, anchor);
   return {p.x, p.baseline - p.capHeight, p.width, p.capHeight};
 }
 
-PageRect PlotText::draw(std::string_view text, double x, double y, TextStyle style, Anchor anchor) {
+PageRect PlotText::draw(std::string_view given, double x, double y, TextStyle style,
+                        Anchor anchor) {
   cairo_t* cr = m_surface.context();
-  const Placement p = place(cr, text, x, y, style, anchor);
-  const std::string s(text);
+  const std::string s = showable(given);
+  const Placement p = place(cr, s, x, y, style, anchor);
   cairo_save(cr);
   cairo_move_to(cr, p.x, p.baseline);
   if (style.halo) {
@@ -82,10 +86,10 @@ PageRect PlotText::draw(std::string_view text, double x, double y, TextStyle sty
   return {p.x, p.baseline - p.capHeight, p.width, p.capHeight};
 }
 
-void PlotText::drawUpwards(std::string_view text, double x, double y, TextStyle style) {
+void PlotText::drawUpwards(std::string_view given, double x, double y, TextStyle style) {
   cairo_t* cr = m_surface.context();
-  const Placement p = place(cr, text, 0, 0, style, {0.5, 0.5});
-  const std::string s(text);
+  const std::string s = showable(given);
+  const Placement p = place(cr, s, 0, 0, style, {0.5, 0.5});
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_rotate(cr, -std::numbers::pi / 2);

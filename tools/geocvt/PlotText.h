@@ -1,7 +1,9 @@
 // Text on a plot: placed by an anchor point, in cairo's "sans-serif" face (DejaVu
 // Sans where installed) or, for a text with characters that face lacks (a file
 // name in Chinese), in WenQuanYi Micro Hei, which scripts/install-deps installs.
-// Every text is also recorded on the surface (PlotSurface::addText).
+// Every text is also recorded on the surface (PlotSurface::addText). Bytes that
+// are not well-formed UTF-8, and control characters, are shown as U+FFFD: a
+// label never makes a picture fail or an SVG ill-formed.
 #pragma once
 
 #include <string_view>
