@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "registry/SystemInput.h"
+
 namespace geocvt {
 namespace {
 
@@ -20,7 +22,16 @@ std::optional<qageocvt::DatumDirection> requestedDirection(const ChainOptions& o
   return std::nullopt;
 }
 
+bool loadSystemOrFile(const std::string& input, qageocvt::ConversionSystem* system,
+                      std::string* error) {
+  return qageocvt::loadSystem(input, system, error);
+}
+
 }  // namespace
+
+bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error) {
+  return qageocvt::loadSystem(input, cvt, error);
+}
 
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {
   const qageocvt::ConversionFiles files{options.from,
@@ -30,7 +41,8 @@ std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::
                                         options.geoid,
                                         options.height == "ellipsoidal"
                                             ? qageocvt::HeightStep::toEllipsoidal
-                                            : qageocvt::HeightStep::toLocal};
+                                            : qageocvt::HeightStep::toLocal,
+                                        &loadSystemOrFile};
   std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
   if (conversion)
     for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
@@ -47,9 +59,10 @@ bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::
 }
 
 CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
-  command->add_option("--from", options->from, "Coordinate-system file (.gcd) of the input points")
+  command->add_option("--from", options->from,
+                      std::string("System of the input points: ") + kSystemForms)
       ->required();
-  command->add_option("--to", options->to, "Coordinate-system file (.gcd) of the output points")
+  command->add_option("--to", options->to, std::string("System of the output points: ") + kSystemForms)
       ->required();
   CLI::Option* par7 = command->add_option(
       "--par7", options->par7,

@@ -13,6 +13,15 @@
 
 namespace geocvt {
 
+// How every option that names a coordinate system may name it, for help texts.
+inline constexpr const char* kSystemForms =
+    "a coordinate-system file (.gcd), an EPSG code (EPSG:4547), a PROJ string, WKT1, WKT2, "
+    "ESRI WKT, PROJJSON or a .prj file; geographic systems take longitude, latitude in "
+    "degrees and projected ones easting, northing, whatever order the definition declares";
+
+// A system as --from, --to, --src, --dst and --crs name it (kSystemForms).
+bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error);
+
 // The options that decide the conversion, shared by geocvt convert and geocvt
 // proj (empty: not given).
 struct ChainOptions {

@@ -10,6 +10,7 @@
 
 #include "ExitCode.h"
 #include "Par7Json.h"
+#include "ConvertChain.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
@@ -138,8 +139,8 @@ std::string fileName(const std::string& path) {
 int runSolve(const SolveOptions& options) {
   CQaGeoCvt source, destination;
   std::string error;
-  if (!qageocvt::loadCoordinateSystem(options.source, &source, &error) ||
-      !qageocvt::loadCoordinateSystem(options.destination, &destination, &error))
+  if (!loadNamedSystem(options.source, &source, &error) ||
+      !loadNamedSystem(options.destination, &destination, &error))
     return fail(error);
   const auto file = qageocvt::loadPar7ControlPoints(options.points);
   if (!file)
@@ -204,10 +205,10 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       "geocentric coordinates to SRC's; -o records both systems beside them, so that geocvt "
       "convert and proj apply them either way by --from and --to alone. Prints the parameters "
       "and the residuals of every point (from SRC to DST).");
-  solve->add_option("--src", options->source, "Coordinate-system file (.gcd) of srcX srcY srcZ")
+  solve->add_option("--src", options->source, std::string("System of srcX srcY srcZ: ") + kSystemForms)
       ->required();
   solve
-      ->add_option("--dst", options->destination, "Coordinate-system file (.gcd) of desX desY desZ")
+      ->add_option("--dst", options->destination, std::string("System of desX desY desZ: ") + kSystemForms)
       ->required();
   solve->add_option("-i,--input", options->points, "Control-point file")->required();
   solve->add_flag("--plan-only", options->planOnly,
