@@ -185,8 +185,11 @@ std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const
     return refuse("counts longitudes from the " + text(proj_get_name(meridian.get())) +
                   " meridian (" + degrees(pmLongitude * pmFactor) +
                   " from Greenwich); this library counts them from Greenwich only");
+  // A PROJ string's +ellps makes a datum PROJ calls "Unknown based on ... ellipsoid":
+  // no datum is named.
   if (const Pj datum{proj_crs_get_datum_forced(ctx.get(), crs)})
-    system.datum = text(proj_get_name(datum.get()));
+    if (const std::string name = text(proj_get_name(datum.get())); name.rfind("Unknown", 0) != 0)
+      system.datum = name;
 
   p.ellipsoid = ellipsoidCode(a, b);
   if (p.ellipsoid == kEllipsoidUserDefined) {

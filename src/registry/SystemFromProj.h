@@ -29,7 +29,7 @@ struct MappedSystem {
   CoordinateSystemParameters parameters;
   StandardParallels lambertParallels{};  // degrees, the Lambert kind only
   std::string name;                      // the CRS's own name
-  std::string datum;                     // its datum's name
+  std::string datum;  // its datum's name; empty when it names none (a PROJ string's +ellps)
 };
 
 // label names the system in a refusal ("EPSG:3857 is a Mercator projection,

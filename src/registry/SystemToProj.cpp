@@ -170,7 +170,10 @@ std::optional<RegistryDescription> describeInRegistry(const CQaGeoCvt& cvt,
     return std::nullopt;
   }
   RegistryDescription description;
-  description.name = fromDefinition ? text(proj_get_name(crs.get())) : describeSystem(cvt);
+  description.name = describeSystem(cvt);
+  if (const std::string given = text(proj_get_name(crs.get()));
+      fromDefinition && !given.empty() && given != "unknown")
+    description.name = given;
   if (fromDefinition || code != kEllipsoidUserDefined) {
     Pj entry;
     if (proj_get_id_code(crs.get(), 0) != nullptr) {
