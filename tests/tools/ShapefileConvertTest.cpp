@@ -276,13 +276,14 @@ TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
   }
 }
 
-TEST(ShapefileConvert, PrjOnlyForStandardDestinations) {
+TEST(ShapefileConvert, PrjNamesTheRegisteredDestination) {
   struct Row {
     std::string to;
     const char* epsg;  // empty: no .prj
   };
-  // Reference: the EPSG codes that GDAL's ogrinfo identifies for the .prj.
-  const Row rows[] = {{kUtm, "32650"}, {kGeodetic, "4326"}, {kGaussKruger, ""}};
+  // Reference: the EPSG codes that GDAL's ogrinfo identifies for the .prj
+  // (ShapefilePrjTest has the other systems).
+  const Row rows[] = {{kUtm, "32650"}, {kGeodetic, "4326"}, {kGaussKruger, "2436"}};
   TempDir dir;
   writePoints(dir.file("in"), {{117.0, 40.0}});
   writeFile(dir.file("out.prj"), "stale");

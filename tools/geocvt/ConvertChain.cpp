@@ -54,6 +54,7 @@ bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::
   const std::optional<qageocvt::Conversion> conversion = loadChain(options, error);
   if (!conversion) return false;
   chain->destination = conversion->destination.cvt;
+  chain->destinationDefinition = conversion->destination.definition;
   chain->transformer.emplace(conversion->transformer());
   return true;
 }

@@ -44,6 +44,7 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
 struct ConvertOptions : ChainOptions {
   std::string input;   // empty: standard input
   std::string output;  // empty: standard output
+  bool ignorePrj = false;  // a shapefile's .prj is not compared with --from
 };
 
 // The conversion the options name, its warnings written on standard error; or
@@ -52,6 +53,7 @@ std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::
 
 struct ConvertChain {
   CQaGeoCvt destination;  // the output's system, as loaded
+  std::string destinationDefinition;  // what a registry read it from (ConversionSystem's)
   std::optional<qageocvt::Transformer> transformer;
 };
 

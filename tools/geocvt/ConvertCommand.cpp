@@ -28,6 +28,7 @@ int runConvert(const ConvertOptions& options) {
       return fail("a shapefile converts into a shapefile: give both -i IN.shp and -o OUT.shp");
     return runShapefileConvert(options);
   }
+  if (options.from.empty()) return fail("--from is required (only a shapefile's .prj can give it)");
   ConvertChain chain;
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
 
@@ -183,8 +184,13 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
       "values kept) and copies the .dbf (and .cpg) unchanged; Z becomes the converted height, "
       "while shape types without Z are taken at height 0 and keep no height. A shape with a "
       "vertex that fails is written as a null shape and reported by its record number (from "
-      "1). A .prj is written for WGS84 longitude/latitude and WGS84 UTM zones only.");
+      "1). The output gets a .prj (ESRI WKT) for every system but geocentric ones. Without "
+      "--from, a shapefile's system is its .prj's; a --from that names another system than "
+      "the .prj is refused unless --ignore-prj.");
   addChainOptions(cmd, options.get());
+  cmd->get_option("--from")->required(false);
+  cmd->add_flag("--ignore-prj", options->ignorePrj,
+                "Convert a shapefile from --from even when its .prj names another system");
   cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
   cmd->add_option("-o,--output", options->output,
                   "File to write (default: standard output); replaced only when complete");

@@ -12,6 +12,7 @@
 #include "ShapefileConvert.h"
 #include "ShapefileInput.h"
 #include "ShapefileProjection.h"
+#include "ShapefileSource.h"
 #include "ShapelibMemoryFiles.h"
 
 namespace geocvt {
@@ -40,11 +41,13 @@ bool copyInto(const std::string& path, OutputFile& out, std::string* error) {
 int runShapefileConvert(const ConvertOptions& options) {
   std::string error;
   ConvertChain chain;
-  if (!buildConvertChain(options, &chain, &error)) return fail(error);
+  ConvertOptions resolved = options;
+  if (!resolveShapefileSource(&resolved, &error)) return fail(error);
+  if (!buildConvertChain(resolved, &chain, &error)) return fail(error);
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
 
-  const std::string projection = standardProjection(chain.destination);
+  const std::string projection = standardProjection(chain.destination, chain.destinationDefinition);
   struct Member {
     Member(std::string e, const std::string& path) : extension(std::move(e)), file(path) {}
     std::string extension;
