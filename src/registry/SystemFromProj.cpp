@@ -71,16 +71,6 @@ double valueOr(const Parameters& values, int code, double fallback) {
   return it == values.end() ? fallback : it->second;
 }
 
-// The table's code whose axes these are, or kEllipsoidUserDefined.
-int ellipsoidCode(double a, double b) {
-  for (int code = 0; code < kEllipsoidUserDefined; ++code) {
-    double ta = 0, tb = 0;
-    CQaGeoCvt::GetEplsDefPar(code, &ta, &tb, nullptr);
-    if (std::fabs(a - ta) <= kAxisTolerance && std::fabs(b - tb) <= kAxisTolerance) return code;
-  }
-  return kEllipsoidUserDefined;
-}
-
 struct Refusal {
   std::string* error;
   const std::string& label;
@@ -138,6 +128,27 @@ Pj sourceOfNullBinding(ProjContext& ctx, const PJ* crs) {
 
 }  // namespace
 
+int tableEllipsoid(double a, double b) {
+  for (int code = 0; code < kEllipsoidUserDefined; ++code) {
+    double ta = 0, tb = 0;
+    CQaGeoCvt::GetEplsDefPar(code, &ta, &tb, nullptr);
+    if (std::fabs(a - ta) <= kAxisTolerance && std::fabs(b - tb) <= kAxisTolerance) return code;
+  }
+  return kEllipsoidUserDefined;
+}
+
+int utmZoneOf(double scale, double originLatitude, double centralMeridian, double falseEasting,
+              double falseNorthing) {
+  const double zone = std::round((centralMeridian * kRadToDeg + 183) / 6);
+  const bool fits = scale == kUtmScale && originLatitude == 0 &&
+                    falseEasting == kUtmFalseEasting &&
+                    (falseNorthing == 0 || falseNorthing == kSouthFalseNorthing) &&
+                    std::fabs(std::remainder(centralMeridian - (6 * zone - 183) * kDegToRad,
+                                             kTwoPi)) < kExactAngle &&
+                    zone >= 1 && zone <= 60;
+  return fits ? static_cast<int>(zone) : 0;
+}
+
 std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const std::string& label,
                                           std::string* error) {
   if (const Pj source = sourceOfNullBinding(ctx, crs))
@@ -191,7 +202,7 @@ std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const
     if (const std::string name = text(proj_get_name(datum.get())); name.rfind("Unknown", 0) != 0)
       system.datum = name;
 
-  p.ellipsoid = ellipsoidCode(a, b);
+  p.ellipsoid = tableEllipsoid(a, b);
   if (p.ellipsoid == kEllipsoidUserDefined) {
     p.semiMajorAxis = a;
     p.semiMinorAxis = b;
@@ -222,13 +233,7 @@ std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const
       p.falseEasting = valueOr(*values, kFalseEasting, 0);
       p.falseNorthing = valueOr(*values, kFalseNorthing, 0);
       p.scale = k;
-      const double zone = (p.centralMeridian * kRadToDeg + 183) / 6;
-      const bool utmZone = k == kUtmScale && p.originLatitude == 0 &&
-                           p.falseEasting == kUtmFalseEasting &&
-                           (p.falseNorthing == 0 || p.falseNorthing == kSouthFalseNorthing) &&
-                           std::fabs(zone - std::round(zone)) * 6 * kDegToRad < kExactAngle &&
-                           std::round(zone) >= 1 && std::round(zone) <= 60;
-      if (utmZone)
+      if (utmZoneOf(k, p.originLatitude, p.centralMeridian, p.falseEasting, p.falseNorthing) != 0)
         p.projection = kProjUtm;
       else if (k == 1 && p.originLatitude == 0)
         p.projection = kProjGaussKruger;

@@ -32,6 +32,16 @@ struct MappedSystem {
   std::string datum;  // its datum's name; empty when it names none (a PROJ string's +ellps)
 };
 
+// The table's ellipsoid code whose axes these are (within 0.1 mm), else
+// kEllipsoidUserDefined.
+int tableEllipsoid(double a, double b);
+
+// The UTM zone (1 to 60) a transverse Mercator with these values is: scale
+// 0.9996, latitude of origin 0, false easting 500 km, false northing 0 or
+// 10 000 km, central meridian 6 zone - 183 degrees; else 0.
+int utmZoneOf(double scale, double originLatitude, double centralMeridian, double falseEasting,
+              double falseNorthing);
+
 // label names the system in a refusal ("EPSG:3857 is a Mercator projection,
 // which this library does not convert").
 std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const std::string& label,

@@ -16,7 +16,6 @@ namespace {
 
 // The geographic CRS of each ellipsoid code's datum (EPSG dataset).
 constexpr const char* kDatumCrs[] = {"4326", "4214", "4610", "4490"};
-constexpr double kUtmFalseEasting = 500000.0;
 // Tolerances of "the same parameter set".
 constexpr double kSameAngle = 1e-11;   // rad, 0.06 mm on the ground
 constexpr double kSameLength = 1e-6;   // m
@@ -39,16 +38,6 @@ bool sameParameters(const CoordinateSystemParameters& p, const CoordinateSystemP
          std::fabs(p.falseEasting - q.falseEasting) <= kSameLength &&
          std::fabs(p.falseNorthing - q.falseNorthing) <= kSameLength &&
          std::fabs(p.scale - q.scale) <= (lambert ? kSamePacked : kSameScale);
-}
-
-// The ellipsoid code whose axes these are, else kEllipsoidUserDefined.
-int tableCode(const EllipsoidAxes& axes) {
-  for (int code = 0; code < kEllipsoidUserDefined; ++code) {
-    double a = 0, b = 0;
-    CQaGeoCvt::GetEplsDefPar(code, &a, &b, nullptr);
-    if (std::fabs(a - axes.a) <= kSameAxis && std::fabs(b - axes.b) <= kSameAxis) return code;
-  }
-  return kEllipsoidUserDefined;
 }
 
 Pj geographicBase(ProjContext& ctx, int code, const EllipsoidAxes& axes) {
@@ -91,13 +80,9 @@ Pj projection(ProjContext& ctx, const CQaGeoCvt& cvt, const CoordinateSystemPara
         ctx.get(), lat0, lon0, parallels.first, parallels.second, p.falseEasting,
         p.falseNorthing, "degree", kDegToRad, "metre", 1.0));
   }
-  const double zone = (lon0 + 183) / 6;
-  if (p.projection == kProjUtm && p.originLatitude == 0 && p.falseEasting == kUtmFalseEasting &&
-      (p.falseNorthing == 0 || p.falseNorthing == kSouthFalseNorthing) &&
-      std::fabs(zone - std::round(zone)) * 6 * kDegToRad < kSameAngle && std::round(zone) >= 1 &&
-      std::round(zone) <= 60)
-    return Pj(proj_create_conversion_utm(ctx.get(), static_cast<int>(std::round(zone)),
-                                         p.falseNorthing == 0));
+  if (const int zone = utmZoneOf(p.projection == kProjUtm ? kUtmScale : 0, p.originLatitude,
+                                 p.centralMeridian, p.falseEasting, p.falseNorthing))
+    return Pj(proj_create_conversion_utm(ctx.get(), zone, p.falseNorthing == 0));
   const double k = p.projection == kProjGaussKruger ? 1.0
                    : p.projection == kProjUtm       ? kUtmScale
                                                     : p.scale;
@@ -153,7 +138,8 @@ std::optional<RegistryDescription> describeInRegistry(const CQaGeoCvt& cvt,
                                                      const std::string& definition,
                                                      std::string* error) {
   ProjContext ctx;
-  const int code = tableCode(geocentricAxes(cvt));
+  const EllipsoidAxes axes = geocentricAxes(cvt);
+  const int code = tableEllipsoid(axes.a, axes.b);
   std::string ignored;
   Pj crs;
   // The definition the system was read from, while the library reads it as this
