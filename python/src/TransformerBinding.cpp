@@ -20,6 +20,7 @@
 
 #include "Bindings.h"
 #include "conversion/Conversion.h"
+#include "registry/DatumFromProj.h"
 #include "registry/SystemInput.h"
 
 namespace py = pybind11;
@@ -91,7 +92,7 @@ std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst
   std::optional<DatumParameters> datum;
   if (!par7.is_none()) {
     std::string name;
-    datum = objectOrFile<DatumParameters>(par7, &loadDatumParameters, "par7", &name);
+    datum = objectOrFile<DatumParameters>(par7, &loadDatumParametersOrCode, "par7", &name);
     datum->name = name;
   }
   const std::optional<DatumDirection> asked = requested(direction, inverse, firstOrder);

@@ -46,7 +46,7 @@ std::optional<Conversion> loadConversion(const ConversionFiles& files, std::stri
       !files.loadSystem(files.to, &destination, error))
     return std::nullopt;
   std::optional<DatumParameters> datum;
-  if (!files.par7.empty() && !loadDatumParameters(files.par7, &datum.emplace(), error))
+  if (!files.par7.empty() && !files.loadDatum(files.par7, &datum.emplace(), error))
     return std::nullopt;
   std::optional<ConversionHeightStep> height;
   if (!files.geoid.empty()) {

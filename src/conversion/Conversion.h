@@ -85,6 +85,10 @@ struct ConversionFiles {
   std::string geoid;
   HeightStep heightStep = HeightStep::toLocal;
   SystemLoader loadSystem = &loadSystemFile;
+  // Reads the seven parameters --par7 names: files unless a front end reads
+  // published transformations through a registry.
+  bool (*loadDatum)(const std::string& input, DatumParameters* parameters,
+                    std::string* error) = &loadDatumParameters;
 };
 
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error);

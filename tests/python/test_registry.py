@@ -100,3 +100,16 @@ def test_from_crs_takes_xy_order_only_and_checks_its_arguments():
 def test_different_datums_on_one_ellipsoid_warn():
     with pytest.warns(UserWarning, match="the source lies on Reseau Geodesique Francais 1993 v1"):
         qageocvt.Transformer("EPSG:4171", "EPSG:4547")
+
+
+def test_par7_takes_a_published_helmert_transformation():
+    # EPSG:15919 Beijing 1954 to WGS 84 (2), position vector: pyproj runs the
+    # same operation (the reference); qageocvt converts with its own formula.
+    ours = qageocvt.Transformer.from_crs(4214, 4326, par7="EPSG:15919")
+    op = pyproj.Transformer.from_pipeline(
+        "urn:ogc:def:coordinateOperation:EPSG::15919")
+    lon, lat = np.array([110.0, 116.4, 121.5]), np.array([25.0, 39.9, 45.0])
+    x, y = ours.transform(lon, lat)
+    elat, elon = op.transform(lat, lon)  # EPSG:4214's own order: latitude first
+    d = np.hypot((x - elon) * np.cos(np.radians(lat)), y - elat) * 111700
+    assert float(np.max(d)) <= 1e-4

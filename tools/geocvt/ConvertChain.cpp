@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "registry/DatumFromProj.h"
 #include "registry/SystemInput.h"
 
 namespace geocvt {
@@ -42,7 +43,8 @@ std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::
                                         options.height == "ellipsoidal"
                                             ? qageocvt::HeightStep::toEllipsoidal
                                             : qageocvt::HeightStep::toLocal,
-                                        &loadSystemOrFile};
+                                        &loadSystemOrFile,
+                                        &qageocvt::loadDatumParametersOrCode};
   std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
   if (conversion)
     for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
@@ -67,7 +69,8 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
       ->required();
   CLI::Option* par7 = command->add_option(
       "--par7", options->par7,
-      "Seven-parameter file ([Param7Inf]) applied between the two geocentric systems. A file "
+      "Seven-parameter file ([Param7Inf]), or a published Helmert transformation of proj.db by "
+      "its code (EPSG:15919), applied between the two geocentric systems. A file "
       "written by geocvt par7 solve records the systems it was solved between, and is applied "
       "in the direction that --from and --to ask for: either way, with nothing more to say");
   CLI::Option* direction =
