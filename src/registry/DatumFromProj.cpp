@@ -34,7 +34,9 @@ bool isEpsgCode(const std::string& input) {
   return true;
 }
 
-std::string text(const char* s) { return s != nullptr ? s : ""; }
+std::string text(const char* s) {
+  return s != nullptr ? s : "";
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ bool loadDatumParametersOrCode(const std::string& input, DatumParameters* parame
     if (pcode != nullptr) values[std::atoi(pcode)] = value * (factor > 0 ? factor : 1.0);
   }
   double v[7] = {};
-  for (int i = 0; i < 7; ++i) v[i] = values.count(kParameterCodes[i]) ? values[kParameterCodes[i]] : 0;
+  for (int i = 0; i < 7; ++i)
+    v[i] = values.count(kParameterCodes[i]) ? values[kParameterCodes[i]] : 0;
   if (among(m, kPositionVector))
     for (int i = 3; i < 6; ++i) v[i] = -v[i];  // position vector: R transposed
 

@@ -8,7 +8,9 @@ ProjContext::ProjContext() : m_ctx(proj_context_create()) {
   proj_log_level(m_ctx, PJ_LOG_ERROR);
 }
 
-ProjContext::~ProjContext() { proj_context_destroy(m_ctx); }
+ProjContext::~ProjContext() {
+  proj_context_destroy(m_ctx);
+}
 
 void ProjContext::log(void* self, int level, const char* message) {
   if (level != PJ_LOG_ERROR || message == nullptr) return;

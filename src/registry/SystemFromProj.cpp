@@ -31,15 +31,17 @@ constexpr int kNorthingAtFalseOrigin = 8827;
 
 // Axes within this of the table's are the table's ellipsoid (the table gives
 // them to 1 µm).
-constexpr double kAxisTolerance = 1e-4;               // m
-constexpr double kUnitTolerance = 1e-12;              // relative, of a unit's factor
-constexpr double kExactAngle = 1e-12;                 // rad
-constexpr double kParallelTolerance = 1e-9;           // degrees, 0.1 mm on the ground
+constexpr double kAxisTolerance = 1e-4;      // m
+constexpr double kUnitTolerance = 1e-12;     // relative, of a unit's factor
+constexpr double kExactAngle = 1e-12;        // rad
+constexpr double kParallelTolerance = 1e-9;  // degrees, 0.1 mm on the ground
 constexpr double kUtmFalseEasting = 500000.0;
 
 using Parameters = std::map<int, double>;  // EPSG code -> value in radians, metres, unity
 
-std::string text(const char* s) { return s != nullptr ? s : ""; }
+std::string text(const char* s) {
+  return s != nullptr ? s : "";
+}
 
 std::string degrees(double radians) {
   char buffer[64];
@@ -140,8 +142,7 @@ int tableEllipsoid(double a, double b) {
 int utmZoneOf(double scale, double originLatitude, double centralMeridian, double falseEasting,
               double falseNorthing) {
   const double zone = std::round((centralMeridian * kRadToDeg + 183) / 6);
-  const bool fits = scale == kUtmScale && originLatitude == 0 &&
-                    falseEasting == kUtmFalseEasting &&
+  const bool fits = scale == kUtmScale && originLatitude == 0 && falseEasting == kUtmFalseEasting &&
                     (falseNorthing == 0 || falseNorthing == kSouthFalseNorthing) &&
                     std::fabs(std::remainder(centralMeridian - (6 * zone - 183) * kDegToRad,
                                              kTwoPi)) < kExactAngle &&
@@ -171,14 +172,16 @@ std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const
       p.projection = kProjTransverseMercator;  // decided below
       break;
     case PJ_TYPE_COMPOUND_CRS:
-      return refuse("is a compound system (horizontal and vertical), which this library has no "
-                    "height step for; give its horizontal part");
+      return refuse(
+          "is a compound system (horizontal and vertical), which this library has no "
+          "height step for; give its horizontal part");
     case PJ_TYPE_VERTICAL_CRS:
       return refuse("is a vertical system, which this library has no height step for");
     case PJ_TYPE_BOUND_CRS:
-      return refuse("carries a transformation to another datum (+towgs84 or TOWGS84 other than zeros), which "
-                    "this library does not apply from a system; give the system without it and "
-                    "the seven parameters with --par7");
+      return refuse(
+          "carries a transformation to another datum (+towgs84 or TOWGS84 other than zeros), which "
+          "this library does not apply from a system; give the system without it and "
+          "the seven parameters with --par7");
     default:
       return refuse("is not a geographic, geocentric or projected coordinate system");
   }
@@ -248,8 +251,9 @@ std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const
         p2 = valueOr(*values, kLatitudeOfSecondParallel, 0) * kRadToDeg;
       } else {
         if (valueOr(*values, kScaleAtNaturalOrigin, 1.0) != 1.0)
-          return refuse("is a Lambert conic conformal (1SP) projection with a scale factor other "
-                        "than 1, which this library's two-parallel Lambert cannot express");
+          return refuse(
+              "is a Lambert conic conformal (1SP) projection with a scale factor other "
+              "than 1, which this library's two-parallel Lambert cannot express");
         p.originLatitude = valueOr(*values, kLatitudeOfNaturalOrigin, 0);
         p.centralMeridian = valueOr(*values, kLongitudeOfNaturalOrigin, 0);
         p.falseEasting = valueOr(*values, kFalseEasting, 0);
@@ -288,9 +292,9 @@ std::optional<MappedSystem> systemFromCrs(ProjContext& ctx, const PJ* crs, const
   (void)inverseFlattening;
   (void)computed;
 
-  if (const auto problem = parameterSetProblem(
-          p.ellipsoid, p.projection, p.semiMajorAxis, p.semiMinorAxis, p.originLatitude,
-          p.centralMeridian, p.falseEasting, p.falseNorthing, p.scale))
+  if (const auto problem = parameterSetProblem(p.ellipsoid, p.projection, p.semiMajorAxis,
+                                               p.semiMinorAxis, p.originLatitude, p.centralMeridian,
+                                               p.falseEasting, p.falseNorthing, p.scale))
     return refuse("cannot be taken by this library: " + problem->key + ": " + problem->reason);
   return system;
 }

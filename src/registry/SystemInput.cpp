@@ -35,8 +35,9 @@ bool looksLikePath(const std::string& input) {
   auto endsWith = [&input](const char* suffix) {
     const std::string s = suffix;
     if (input.size() < s.size()) return false;
-    return std::equal(s.rbegin(), s.rend(), input.rbegin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return std::equal(s.rbegin(), s.rend(), input.rbegin(), [](char a, char b) {
+      return a == std::tolower(static_cast<unsigned char>(b));
+    });
   };
   return endsWith(".gcd") || endsWith(".prj") || endsWith(".wkt") || endsWith(".json") ||
          (input.find('/') != std::string::npos && input.find('[') == std::string::npos &&
@@ -70,10 +71,12 @@ bool loadSystem(const std::string& input, ConversionSystem* system, std::string*
   const bool longText = label.size() > kMaxLabelLength || label.find('\n') != std::string::npos;
   if (!crs) {
     const std::string reason = ctx.takeLastError();
-    *error = (isFile ? "coordinate-system file " + input + " is neither a parameter file with a "
-                                                           "[GeoCvtInf] section nor"
-                     : (longText ? "the system given" : label) + " is neither a coordinate-system "
-                                                                 "file nor") +
+    *error = (isFile ? "coordinate-system file " + input +
+                           " is neither a parameter file with a "
+                           "[GeoCvtInf] section nor"
+                     : (longText ? "the system given" : label) +
+                           " is neither a coordinate-system "
+                           "file nor") +
              " a system PROJ knows" + (reason.empty() ? "" : " (" + reason + ")");
     return false;
   }

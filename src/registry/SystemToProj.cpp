@@ -17,13 +17,15 @@ namespace {
 // The geographic CRS of each ellipsoid code's datum (EPSG dataset).
 constexpr const char* kDatumCrs[] = {"4326", "4214", "4610", "4490"};
 // Tolerances of "the same parameter set".
-constexpr double kSameAngle = 1e-11;   // rad, 0.06 mm on the ground
-constexpr double kSameLength = 1e-6;   // m
-constexpr double kSameScale = 1e-12;   // the scale factor
-constexpr double kSameAxis = 1e-4;     // m
-constexpr double kSamePacked = 1e-6;   // the Lambert parallels, packed
+constexpr double kSameAngle = 1e-11;  // rad, 0.06 mm on the ground
+constexpr double kSameLength = 1e-6;  // m
+constexpr double kSameScale = 1e-12;  // the scale factor
+constexpr double kSameAxis = 1e-4;    // m
+constexpr double kSamePacked = 1e-6;  // the Lambert parallels, packed
 
-std::string text(const char* s) { return s != nullptr ? s : ""; }
+std::string text(const char* s) {
+  return s != nullptr ? s : "";
+}
 
 // The axes are not compared here: the geodetic kind reads back its engine's
 // default axes, not its ellipsoid's (compare geocentricAxes for those).
@@ -42,14 +44,13 @@ bool sameParameters(const CoordinateSystemParameters& p, const CoordinateSystemP
 
 Pj geographicBase(ProjContext& ctx, int code, const EllipsoidAxes& axes) {
   if (code != kEllipsoidUserDefined)
-    return Pj(proj_create_from_database(ctx.get(), "EPSG", kDatumCrs[code], PJ_CATEGORY_CRS, 0,
-                                        nullptr));
+    return Pj(
+        proj_create_from_database(ctx.get(), "EPSG", kDatumCrs[code], PJ_CATEGORY_CRS, 0, nullptr));
   const Pj cs(proj_create_ellipsoidal_2D_cs(ctx.get(), PJ_ELLPS2D_LONGITUDE_LATITUDE, nullptr, 0));
   const double inverseFlattening = axes.a == axes.b ? 0 : axes.a / (axes.a - axes.b);
-  return Pj(proj_create_geographic_crs(ctx.get(), "Unknown (user-defined ellipsoid)",
-                                       "Unknown based on a user-defined ellipsoid",
-                                       "User-defined", axes.a, inverseFlattening, "Greenwich", 0,
-                                       "degree", kDegToRad, cs.get()));
+  return Pj(proj_create_geographic_crs(
+      ctx.get(), "Unknown (user-defined ellipsoid)", "Unknown based on a user-defined ellipsoid",
+      "User-defined", axes.a, inverseFlattening, "Greenwich", 0, "degree", kDegToRad, cs.get()));
 }
 
 // The parallels the converter took (its packed read-back may cut the first by
@@ -77,8 +78,8 @@ Pj projection(ProjContext& ctx, const CQaGeoCvt& cvt, const CoordinateSystemPara
   if (p.projection == kProjLambert) {
     const StandardParallels parallels = lambertParallels(cvt);
     return Pj(proj_create_conversion_lambert_conic_conformal_2sp(
-        ctx.get(), lat0, lon0, parallels.first, parallels.second, p.falseEasting,
-        p.falseNorthing, "degree", kDegToRad, "metre", 1.0));
+        ctx.get(), lat0, lon0, parallels.first, parallels.second, p.falseEasting, p.falseNorthing,
+        "degree", kDegToRad, "metre", 1.0));
   }
   if (const int zone = utmZoneOf(p.projection == kProjUtm ? kUtmScale : 0, p.originLatitude,
                                  p.centralMeridian, p.falseEasting, p.falseNorthing))
@@ -99,13 +100,13 @@ Pj crsOf(ProjContext& ctx, const CQaGeoCvt& cvt, int code) {
   if (p.projection == kProjGeocentric) {
     Pj datum(proj_crs_get_datum(ctx.get(), base.get()));
     if (!datum) datum.reset(proj_crs_get_datum_ensemble(ctx.get(), base.get()));
-    return Pj(proj_create_geocentric_crs_from_datum(ctx.get(), name.c_str(), datum.get(), "metre",
-                                                    1.0));
+    return Pj(
+        proj_create_geocentric_crs_from_datum(ctx.get(), name.c_str(), datum.get(), "metre", 1.0));
   }
   const Pj conversion = projection(ctx, cvt, p);
   const Pj cs(proj_create_cartesian_2D_cs(ctx.get(), PJ_CART2D_EASTING_NORTHING, "metre", 1.0));
-  return Pj(proj_create_projected_crs(ctx.get(), name.c_str(), base.get(), conversion.get(),
-                                      cs.get()));
+  return Pj(
+      proj_create_projected_crs(ctx.get(), name.c_str(), base.get(), conversion.get(), cs.get()));
 }
 
 // The first registered CRS on the same datum that the library reads as the
@@ -135,8 +136,8 @@ bool sameSystem(const CQaGeoCvt& first, const CQaGeoCvt& second) {
 }
 
 std::optional<RegistryDescription> describeInRegistry(const CQaGeoCvt& cvt,
-                                                     const std::string& definition,
-                                                     std::string* error) {
+                                                      const std::string& definition,
+                                                      std::string* error) {
   ProjContext ctx;
   const EllipsoidAxes axes = geocentricAxes(cvt);
   const int code = tableEllipsoid(axes.a, axes.b);

@@ -21,9 +21,9 @@
 namespace qageocvt {
 
 struct RegistryDescription {
-  std::string code;  // "EPSG:4547", empty when no registered CRS is identical
-  std::string name;  // the registered name, else the library's description
-  std::string wkt2;  // WKT2:2019
+  std::string code;     // "EPSG:4547", empty when no registered CRS is identical
+  std::string name;     // the registered name, else the library's description
+  std::string wkt2;     // WKT2:2019
   std::string esriWkt;  // empty: ESRI WKT1 has no form for it (geocentric systems)
   std::string projString;
   std::string projJson;
@@ -40,7 +40,7 @@ bool sameSystem(const CQaGeoCvt& first, const CQaGeoCvt& second);
 // as given (its datum, its name), else the system is made from the parameter
 // set.
 std::optional<RegistryDescription> describeInRegistry(const CQaGeoCvt& cvt,
-                                                     const std::string& definition,
-                                                     std::string* error);
+                                                      const std::string& definition,
+                                                      std::string* error);
 
 }  // namespace qageocvt

@@ -34,8 +34,7 @@ struct HelmertCase {
 const HelmertCase kCases[] = {
     {"EPSG:15919", "EPSG:4214", "EPSG:4326", 116.4, 39.9,
      "Beijing 1954 to WGS 84 (2): position vector, arc-seconds and ppm"},
-    {"EPSG:1024", "EPSG:4312", "EPSG:4258", 15.5, 47.8,
-     "MGI to ETRS89 (4): coordinate frame"},
+    {"EPSG:1024", "EPSG:4312", "EPSG:4258", 15.5, 47.8, "MGI to ETRS89 (4): coordinate frame"},
     {"EPSG:15918", "EPSG:4214", "EPSG:4326", 110.0, 30.0,
      "Beijing 1954 to WGS 84 (1): three translations"},
 };
@@ -61,9 +60,9 @@ TEST(DatumFromProj, AgreesWithProjsOwnOperation) {
     ASSERT_NE(op, nullptr) << row.what;
     PJ* lonLat = proj_normalize_for_visualization(ctx, op);
     const PJ_COORD expected = proj_trans(lonLat, PJ_FWD, proj_coord(row.lon, row.lat, 0, 0));
-    const double d = std::hypot((x - expected.xyz.x) * std::cos(row.lat * M_PI / 180),
-                                y - expected.xyz.y) *
-                     kMetresPerDegree;
+    const double d =
+        std::hypot((x - expected.xyz.x) * std::cos(row.lat * M_PI / 180), y - expected.xyz.y) *
+        kMetresPerDegree;
     EXPECT_LE(d, kToleranceMetres) << row.what << ": library " << x << ", " << y << ", PROJ "
                                    << expected.xyz.x << ", " << expected.xyz.y;
     // And the moves are real ones (tens of metres), not zero.

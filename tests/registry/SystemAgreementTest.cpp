@@ -22,8 +22,8 @@ constexpr double kToleranceMetres = 1e-4;
 constexpr double kMetresPerRadian = 6.4e6;
 
 struct AgreementCase {
-  const char* system;        // the projected (or geocentric) system
-  const char* geographic;    // its geographic system, the points' own
+  const char* system;      // the projected (or geocentric) system
+  const char* geographic;  // its geographic system, the points' own
   double centralMeridianDeg;
   double latitudesDeg[3];
   const char* what;
@@ -74,8 +74,7 @@ TEST(SystemAgreement, AgreesWithProjWithinATenthOfAMillimetre) {
     for (const double lat : row.latitudesDeg) {
       for (const double offset : {-3.0, -1.7, 0.0, 0.4, 3.0}) {
         const double lon = row.centralMeridianDeg + offset, h = 120.5;
-        const PJ_COORD expected =
-            proj_trans(reference.pj, PJ_FWD, proj_coord(lon, lat, h, 0));
+        const PJ_COORD expected = proj_trans(reference.pj, PJ_FWD, proj_coord(lon, lat, h, 0));
         double x = 0, y = 0, z = 0;
         const double L = lon * qageocvt::kDegToRad, B = lat * qageocvt::kDegToRad;
         // The geocentric kind's projected coordinates are X, Y, Z.
@@ -93,9 +92,8 @@ TEST(SystemAgreement, AgreesWithProjWithinATenthOfAMillimetre) {
         const int back = system.cvt.Cvt_Prj2LBH(expected.xyz.x, expected.xyz.y,
                                                 geocentric ? expected.xyz.z : h, &L2, &B2, &h2);
         ASSERT_EQ(back, 1) << row.what;
-        const double dBack =
-            std::hypot((L2 - L) * std::cos(B) * kMetresPerRadian, (B2 - B) * kMetresPerRadian,
-                       geocentric ? h2 - h : 0.0);
+        const double dBack = std::hypot((L2 - L) * std::cos(B) * kMetresPerRadian,
+                                        (B2 - B) * kMetresPerRadian, geocentric ? h2 - h : 0.0);
         worst = std::max(worst, dBack);
         EXPECT_LE(dBack, kToleranceMetres) << row.what << " inverse at " << lon << ", " << lat;
       }

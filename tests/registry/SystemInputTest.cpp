@@ -79,7 +79,8 @@ TEST(SystemInput, MapsRegisteredSystemsToTheLibrarysParameterSets) {
 TEST(SystemInput, UserAxesAreKeptAsGiven) {
   ConversionSystem system;
   std::string error;
-  ASSERT_TRUE(qageocvt::loadSystem("+proj=longlat +a=6378000 +b=6357000", &system, &error)) << error;
+  ASSERT_TRUE(qageocvt::loadSystem("+proj=longlat +a=6378000 +b=6357000", &system, &error))
+      << error;
   EXPECT_EQ(qageocvt::parametersOf(system.cvt).ellipsoid, qageocvt::kEllipsoidUserDefined);
   const qageocvt::EllipsoidAxes axes = qageocvt::geocentricAxes(system.cvt);
   EXPECT_EQ(axes.a, 6378000);  // hand: the +a given
@@ -93,14 +94,13 @@ TEST(SystemInput, LambertParallelsAndOriginAreTheRegistrys) {
   // projinfo EPSG:2154: lat_1=49, lat_2=44, lat_0=46.5
   EXPECT_EQ(system.lambertParallels.first, 49);
   EXPECT_EQ(system.lambertParallels.second, 44);
-  EXPECT_NEAR(qageocvt::parametersOf(system.cvt).originLatitude * qageocvt::kRadToDeg, 46.5,
-              1e-12);
+  EXPECT_NEAR(qageocvt::parametersOf(system.cvt).originLatitude * qageocvt::kRadToDeg, 46.5, 1e-12);
 }
 
 // Every form PROJ writes EPSG:NNNN in reads back as the same parameter set.
 TEST(SystemInput, EveryFormOfOneSystemReadsAlike) {
-  const char* codes[] = {"EPSG:4326", "EPSG:4547", "EPSG:4526", "EPSG:2435", "EPSG:32750",
-                         "EPSG:2154", "EPSG:4978"};
+  const char* codes[] = {"EPSG:4326",  "EPSG:4547", "EPSG:4526", "EPSG:2435",
+                         "EPSG:32750", "EPSG:2154", "EPSG:4978"};
   qageocvt::test::TempDir dir;
   PJ_CONTEXT* ctx = proj_context_create();
   for (const char* code : codes) {
@@ -110,7 +110,9 @@ TEST(SystemInput, EveryFormOfOneSystemReadsAlike) {
     PJ* crs = proj_create(ctx, code);
     ASSERT_NE(crs, nullptr) << code;
     // Each proj_as_* call may reuse the buffer of the one before: copied.
-    auto copy = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
+    auto copy = [](const char* text) {
+      return text ? std::optional<std::string>(text) : std::nullopt;
+    };
     struct Form {
       const char* name;
       std::optional<std::string> text;
@@ -119,7 +121,8 @@ TEST(SystemInput, EveryFormOfOneSystemReadsAlike) {
     const Form forms[] = {
         {"WKT2", copy(proj_as_wkt(ctx, crs, PJ_WKT2_2019, nullptr))},
         {"WKT1", copy(proj_as_wkt(ctx, crs, PJ_WKT1_GDAL, nullptr))},
-        {"ESRI WKT", geocentric ? std::nullopt : copy(proj_as_wkt(ctx, crs, PJ_WKT1_ESRI, nullptr))},
+        {"ESRI WKT",
+         geocentric ? std::nullopt : copy(proj_as_wkt(ctx, crs, PJ_WKT1_ESRI, nullptr))},
         {"PROJ string", copy(proj_as_proj_string(ctx, crs, PJ_PROJ_5, nullptr))},
         {"PROJJSON", copy(proj_as_projjson(ctx, crs, nullptr))},
     };
@@ -219,8 +222,8 @@ TEST(SystemInput, NamedDatumsOnOneEllipsoidAreWarnedAbout) {
   std::string error;
   // RGF93 and CGCS2000 share GRS80's axes (the library's ellipsoid 3) but are
   // different datums.
-  qageocvt::ConversionFiles files{"EPSG:4171", "EPSG:4547", "", std::nullopt, "",
-                                  qageocvt::HeightStep::toLocal, nullptr};
+  qageocvt::ConversionFiles files{
+      "EPSG:4171", "EPSG:4547", "", std::nullopt, "", qageocvt::HeightStep::toLocal, nullptr};
   files.loadSystem = [](const std::string& input, ConversionSystem* system, std::string* e) {
     return qageocvt::loadSystem(input, system, e);
   };

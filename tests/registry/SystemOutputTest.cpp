@@ -32,7 +32,9 @@ CoordinateSystemParameters tm(int ellipsoid, int kind, double cmDeg, double fe, 
   return p;
 }
 
-CoordinateSystemParameters geodetic(int ellipsoid, int kind) { return tm(ellipsoid, kind, 0, 0, 0); }
+CoordinateSystemParameters geodetic(int ellipsoid, int kind) {
+  return tm(ellipsoid, kind, 0, 0, 0);
+}
 
 // Codes from the EPSG dataset (projinfo --searchpaths; names as PROJ 9.1 gives
 // them): the registered system on the code's datum with the same projection.

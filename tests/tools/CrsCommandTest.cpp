@@ -29,8 +29,8 @@ struct Xy {
 };
 
 // Points within 3 degrees of 114E (CGCS2000 3-degree GK CM 114E), lon lat h.
-const char* const kPoints[] = {"111.0 22.5 10", "112.3 30.1 55", "114.0 35.0 0",
-                               "115.9 41.7 1200", "117.0 53.2 80"};
+const char* const kPoints[] = {"111.0 22.5 10", "112.3 30.1 55", "114.0 35.0 0", "115.9 41.7 1200",
+                               "117.0 53.2 80"};
 
 std::vector<Xy> numbers(const std::string& text, int skip) {
   std::vector<Xy> out;
@@ -71,7 +71,9 @@ std::vector<Xy> cs2cs(const std::string& to, TempDir& dir) {
   return out;
 }
 
-bool haveCs2cs() { return runCommand("command -v cs2cs >/dev/null 2>&1").status == 0; }
+bool haveCs2cs() {
+  return runCommand("command -v cs2cs >/dev/null 2>&1").status == 0;
+}
 
 TEST(SystemsOnTheCommandLine, EpsgWktAndProjStringAgreeWithCs2cs) {
   if (!haveCs2cs()) GTEST_SKIP() << "cs2cs is not installed";
@@ -109,8 +111,8 @@ TEST(SystemsOnTheCommandLine, MercatorIsRefusedWithItsReason) {
 TEST(SystemsOnTheCommandLine, SolveAndGridTakeRegisteredSystems) {
   // par7 solve --src/--dst and grid --crs read through the same loader; a
   // refused system is refused there alike.
-  const auto solve = runGeocvt({"par7", "solve", "--src", "EPSG:3857", "--dst", "EPSG:4326",
-                                "--input", "none.txt"});
+  const auto solve = runGeocvt(
+      {"par7", "solve", "--src", "EPSG:3857", "--dst", "EPSG:4326", "--input", "none.txt"});
   EXPECT_EQ(solve.exitCode, 2);
   EXPECT_EQ(solve.err,
             "geocvt: EPSG:3857 is a Mercator projection, which this library does not convert\n");
@@ -179,8 +181,7 @@ TEST(CrsCommand, WritesEveryFormAndRefusesEsriWktForGeocentric) {
     const auto result = runGeocvt({"crs", "EPSG:32750", form});
     ASSERT_EQ(result.exitCode, 0) << form << ": " << result.err;
     const auto back = runGeocvt({"crs", result.out});
-    EXPECT_EQ(back.out.substr(0, back.out.find('\n')), "EPSG:32750  WGS 84 / UTM zone 50S")
-        << form;
+    EXPECT_EQ(back.out.substr(0, back.out.find('\n')), "EPSG:32750  WGS 84 / UTM zone 50S") << form;
   }
   const auto esri = runGeocvt({"crs", "EPSG:4978", "--wkt-esri"});
   EXPECT_EQ(esri.exitCode, 2);

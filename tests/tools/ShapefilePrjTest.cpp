@@ -39,7 +39,9 @@ std::string asConverted(const std::string& system) {
   return at == std::string::npos ? "(" + result.err + ")" : result.out.substr(at);
 }
 
-bool haveGdal() { return runCommand("command -v ogrinfo >/dev/null 2>&1").status == 0; }
+bool haveGdal() {
+  return runCommand("command -v ogrinfo >/dev/null 2>&1").status == 0;
+}
 
 TEST(ShapefilePrj, EveryDestinationGetsAPrjThatGdalReadsAsTheSameSystem) {
   if (!haveGdal()) GTEST_SKIP() << "GDAL's ogrinfo is not installed";
@@ -63,14 +65,13 @@ TEST(ShapefilePrj, EveryDestinationGetsAPrjThatGdalReadsAsTheSameSystem) {
   TempDir dir;
   const std::string in = copyLayer(dir, "in");
   for (const Row& row : rows) {
-    const auto r = runGeocvt({"convert", "--from", kGaussKruger, "--to", row.to, "-i", in, "-o",
-                              dir.file("out.shp")});
+    const auto r = runGeocvt(
+        {"convert", "--from", kGaussKruger, "--to", row.to, "-i", in, "-o", dir.file("out.shp")});
     ASSERT_EQ(r.exitCode, 0) << row.to << ": " << r.err;
     ASSERT_TRUE(fs::exists(dir.file("out.prj"))) << row.to;
     if (*row.epsg != '\0') {
       const auto info = runCommand("ogrinfo -ro -so -al '" + dir.file("out.shp") + "'");
-      EXPECT_NE(info.output.find(std::string("ID[\"EPSG\",") + row.epsg + "]]"),
-                std::string::npos)
+      EXPECT_NE(info.output.find(std::string("ID[\"EPSG\",") + row.epsg + "]]"), std::string::npos)
           << row.to << ":\n"
           << info.output;
     } else {
@@ -93,11 +94,11 @@ TEST(ShapefilePrj, InputWithoutFromTakesItsPrj) {
   auto r = runGeocvt({"convert", "--from", kGaussKruger, "--to", "EPSG:32650", "-i", in, "-o",
                       dir.file("utm.shp")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  r = runGeocvt({"convert", "--to", "EPSG:4326", "-i", dir.file("utm.shp"), "-o",
-                 dir.file("byprj.shp")});
+  r = runGeocvt(
+      {"convert", "--to", "EPSG:4326", "-i", dir.file("utm.shp"), "-o", dir.file("byprj.shp")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  r = runGeocvt({"convert", "--from", "EPSG:32650", "--to", "EPSG:4326", "-i",
-                 dir.file("utm.shp"), "-o", dir.file("byfrom.shp")});
+  r = runGeocvt({"convert", "--from", "EPSG:32650", "--to", "EPSG:4326", "-i", dir.file("utm.shp"),
+                 "-o", dir.file("byfrom.shp")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(readFile(dir.file("byprj.shp")), readFile(dir.file("byfrom.shp")));
   // Not WGS 84 geographic coordinates of the UTM numbers: they moved.
@@ -111,15 +112,17 @@ TEST(ShapefilePrj, AFromThatContradictsThePrjIsRefusedNamingBoth) {
                        dir.file("utm.shp")})
                 .exitCode,
             0);
-  const std::vector<std::string> args = {"convert", "--from", "EPSG:2436", "--to", "EPSG:4326",
-                                         "-i", dir.file("utm.shp"), "-o", dir.file("out.shp")};
+  const std::vector<std::string> args = {"convert",          "--from", "EPSG:2436",         "--to",
+                                         "EPSG:4326",        "-i",     dir.file("utm.shp"), "-o",
+                                         dir.file("out.shp")};
   auto r = runGeocvt(args);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "geocvt: --from EPSG:2436 (Beijing54 Gauss-Kruger, central meridian 117\u00b0 "
-                   "on Beijing 1954) is not the system of " +
-                       dir.file("utm.prj") +
-                       " (WGS84 UTM, central meridian 117\u00b0 on World Geodetic System 1984); "
-                       "give --ignore-prj to convert from --from anyway\n");
+  EXPECT_EQ(r.err,
+            "geocvt: --from EPSG:2436 (Beijing54 Gauss-Kruger, central meridian 117\u00b0 "
+            "on Beijing 1954) is not the system of " +
+                dir.file("utm.prj") +
+                " (WGS84 UTM, central meridian 117\u00b0 on World Geodetic System 1984); "
+                "give --ignore-prj to convert from --from anyway\n");
   EXPECT_FALSE(fs::exists(dir.file("out.shp")));
   auto ignoring = args;
   ignoring.push_back("--ignore-prj");
@@ -131,11 +134,10 @@ TEST(ShapefilePrj, AFromThatContradictsThePrjIsRefusedNamingBoth) {
 TEST(ShapefilePrj, NoFromAndNoPrjIsRefused) {
   TempDir dir;
   const std::string in = copyLayer(dir, "in");
-  const auto r =
-      runGeocvt({"convert", "--to", "EPSG:4326", "-i", in, "-o", dir.file("out.shp")});
+  const auto r = runGeocvt({"convert", "--to", "EPSG:4326", "-i", in, "-o", dir.file("out.shp")});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "geocvt: --from is required: " + in + " has no .prj (" + dir.file("in.prj") +
-                       ")\n");
+  EXPECT_EQ(r.err,
+            "geocvt: --from is required: " + in + " has no .prj (" + dir.file("in.prj") + ")\n");
   const auto points = runGeocvt({"convert", "--to", "EPSG:4326"}, "P1 500000 4000000 0\n");
   EXPECT_EQ(points.exitCode, 2);
   EXPECT_EQ(points.err, "geocvt: --from is required (only a shapefile's .prj can give it)\n");

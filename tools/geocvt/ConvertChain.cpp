@@ -62,10 +62,12 @@ bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::
 }
 
 CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
-  command->add_option("--from", options->from,
-                      std::string("System of the input points: ") + kSystemForms)
+  command
+      ->add_option("--from", options->from,
+                   std::string("System of the input points: ") + kSystemForms)
       ->required();
-  command->add_option("--to", options->to, std::string("System of the output points: ") + kSystemForms)
+  command
+      ->add_option("--to", options->to, std::string("System of the output points: ") + kSystemForms)
       ->required();
   CLI::Option* par7 = command->add_option(
       "--par7", options->par7,

@@ -42,8 +42,8 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
 
 // geocvt convert's options.
 struct ConvertOptions : ChainOptions {
-  std::string input;   // empty: standard input
-  std::string output;  // empty: standard output
+  std::string input;       // empty: standard input
+  std::string output;      // empty: standard output
   bool ignorePrj = false;  // a shapefile's .prj is not compared with --from
 };
 
@@ -52,7 +52,7 @@ struct ConvertOptions : ChainOptions {
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error);
 
 struct ConvertChain {
-  CQaGeoCvt destination;  // the output's system, as loaded
+  CQaGeoCvt destination;              // the output's system, as loaded
   std::string destinationDefinition;  // what a registry read it from (ConversionSystem's)
   std::optional<qageocvt::Transformer> transformer;
 };

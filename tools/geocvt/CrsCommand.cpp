@@ -9,8 +9,8 @@
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
-#include "geocvt/CoordinateSystemParameters.h"
 #include "conversion/ParameterFileLoaders.h"
+#include "geocvt/CoordinateSystemParameters.h"
 #include "platform/FileIo.h"
 #include "registry/SystemInput.h"
 #include "registry/SystemToProj.h"
@@ -81,8 +81,9 @@ int runCrs(const CrsOptions& options) {
       break;
     case Form::esriWkt:
       if (description->esriWkt.empty())
-        return fail(description->name + " has no ESRI WKT form (ESRI WKT1 has no geocentric "
-                                        "systems)");
+        return fail(description->name +
+                    " has no ESRI WKT form (ESRI WKT1 has no geocentric "
+                    "systems)");
       text = description->esriWkt + "\n";
       break;
     case Form::projString:
@@ -97,8 +98,7 @@ int runCrs(const CrsOptions& options) {
   }
   // A definition on standard output stays clean for redirection; which system it
   // is goes to standard error.
-  if (options.form != Form::summary)
-    std::fprintf(stderr, "geocvt: %s\n", identification.c_str());
+  if (options.form != Form::summary) std::fprintf(stderr, "geocvt: %s\n", identification.c_str());
   OutputFile out(options.output);
   if (!out.open(&error)) return fail(error);
   out.write(text);
@@ -117,7 +117,8 @@ void addCrsCommand(CLI::App& app, int* exitCode) {
   cmd->add_option("SYSTEM", options->system, std::string("The system: ") + kSystemForms)
       ->required();
   auto flag = [&](const char* name, Form form, const char* help) {
-    return cmd->add_flag_callback(name, [options, form] { options->form = form; }, help);
+    return cmd->add_flag_callback(
+        name, [options, form] { options->form = form; }, help);
   };
   CLI::Option* forms[] = {
       flag("--wkt", Form::wkt, "Print WKT2 (2019)"),

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "ConvertChain.h"
 #include "ExitCode.h"
 #include "GridPicture.h"
-#include "ConvertChain.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridBuildRefusal.h"
@@ -275,7 +275,8 @@ void addGridCommand(CLI::App& app, int* exitCode) {
       "build",
       "Build a grid from control points \"ID GrdX GrdY GrdZ AltZ\" (GrdZ ellipsoidal, AltZ "
       "local height); prints its geometry and every point's residual.");
-  b->add_option("--crs", build->crs, std::string("System of GrdX, GrdY: ") + kSystemForms)->required();
+  b->add_option("--crs", build->crs, std::string("System of GrdX, GrdY: ") + kSystemForms)
+      ->required();
   b->add_option("-i,--input", build->input, "Control-point file (plain or counted form)")
       ->required();
   b->add_option("--spacing", build->spacing,
@@ -308,7 +309,8 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   p->add_option("-o,--output", plot->output, "Picture to write: .png, .svg or .pdf")->required();
   CLI::Option* points =
       p->add_option("--points", plot->points, "Control-point file whose points are drawn");
-  CLI::Option* crs = p->add_option("--crs", plot->crs, std::string("System of the points: ") + kSystemForms);
+  CLI::Option* crs =
+      p->add_option("--crs", plot->crs, std::string("System of the points: ") + kSystemForms);
   CLI::Option* labels = p->add_flag(
       "--labels", plot->labels,
       "Label each point with its id and residual in metres: the grid's interpolated correction "

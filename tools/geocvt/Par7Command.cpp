@@ -8,9 +8,9 @@
 
 #include <qageocvt/QaDiagnostics.h>
 
+#include "ConvertChain.h"
 #include "ExitCode.h"
 #include "Par7Json.h"
-#include "ConvertChain.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7ControlPoints.h"
@@ -205,10 +205,13 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       "geocentric coordinates to SRC's; -o records both systems beside them, so that geocvt "
       "convert and proj apply them either way by --from and --to alone. Prints the parameters "
       "and the residuals of every point (from SRC to DST).");
-  solve->add_option("--src", options->source, std::string("System of srcX srcY srcZ: ") + kSystemForms)
+  solve
+      ->add_option("--src", options->source,
+                   std::string("System of srcX srcY srcZ: ") + kSystemForms)
       ->required();
   solve
-      ->add_option("--dst", options->destination, std::string("System of desX desY desZ: ") + kSystemForms)
+      ->add_option("--dst", options->destination,
+                   std::string("System of desX desY desZ: ") + kSystemForms)
       ->required();
   solve->add_option("-i,--input", options->points, "Control-point file")->required();
   solve->add_flag("--plan-only", options->planOnly,
