@@ -41,6 +41,8 @@ const AgreementCase kCases[] = {
     {"EPSG:32650", "EPSG:4326", 117, {0.5, 30, 70}, "WGS 84 UTM 50N"},
     {"EPSG:32750", "EPSG:4326", 117, {-0.5, -30, -70}, "WGS 84 UTM 50S"},
     {"EPSG:2154", "EPSG:4171", 3, {42, 46.5, 51}, "RGF93 Lambert-93 (Lambert 2SP)"},
+    {"+proj=lcc +lat_1=30 +lat_0=30 +lon_0=105 +k_0=1 +ellps=WGS84 +type=crs", "EPSG:4326", 105,
+     {22, 30, 41}, "Lambert 1SP with k = 1 (both parallels at 30N)"},
     {"EPSG:4978", "EPSG:4326", 0, {-60, 10, 80}, "WGS 84 geocentric"},
 };
 
