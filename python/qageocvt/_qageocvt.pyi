@@ -60,6 +60,13 @@ class CoordinateSystem:
     @staticmethod
     def load(path: _Path) -> CoordinateSystem: ...
     def save(self, path: _Path) -> None: ...
+    @staticmethod
+    def from_user_input(value: CoordinateSystem | int | _Path) -> CoordinateSystem: ...
+    @staticmethod
+    def from_epsg(code: int) -> CoordinateSystem: ...
+    def to_wkt(self, version: Literal["WKT2_2019", "WKT1_ESRI"] = "WKT2_2019") -> str: ...
+    def to_proj4(self) -> str: ...
+    def to_epsg(self) -> int | None: ...
     @property
     def parameters(self) -> CoordinateSystemParameters: ...
     @property
@@ -205,8 +212,8 @@ class DatumDirection:
 class Transformer:
     def __init__(
         self,
-        src: CoordinateSystem | _Path,
-        dst: CoordinateSystem | _Path,
+        src: CoordinateSystem | int | _Path,
+        dst: CoordinateSystem | int | _Path,
         par7: SevenParameters | _Path | None = None,
         par7_inverse: bool = False,
         *,
@@ -215,6 +222,17 @@ class Transformer:
         geoid: HeightGrid | _Path | None = None,
         height: Literal["local", "ellipsoidal"] | None = None,
     ) -> None: ...
+    @staticmethod
+    def from_crs(
+        crs_from: CoordinateSystem | int | _Path,
+        crs_to: CoordinateSystem | int | _Path,
+        par7: SevenParameters | _Path | None = None,
+        *,
+        direction: DatumDirection | None = None,
+        geoid: HeightGrid | _Path | None = None,
+        height: Literal["local", "ellipsoidal"] | None = None,
+        always_xy: bool = True,
+    ) -> Transformer: ...
     def transform(
         self,
         x: _Coordinates,

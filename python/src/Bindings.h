@@ -20,8 +20,20 @@ class LibraryError : public std::runtime_error {
 inline constexpr std::size_t kMaxPathBytes = 255;
 
 void bindCoordinateSystem(pybind11::module_& m);
+// CoordinateSystem's registry side: from_user_input, from_epsg, to_wkt,
+// to_proj4, to_epsg (after bindCoordinateSystem).
+void bindCoordinateSystemRegistry(pybind11::module_& m);
 void bindSevenParameters(pybind11::module_& m);
 void bindHeightGrid(pybind11::module_& m);
 void bindTransformer(pybind11::module_& m);
+
+// A CoordinateSystem (a copy), an EPSG code as an int, or a str or path that
+// names a system any way the registry reads (.gcd, "EPSG:4547", PROJ string,
+// WKT, PROJJSON, .prj); LibraryError with the reason otherwise.
+pybind11::object coordinateSystemFromUserInput(const pybind11::object& value);
+
+// The text an EPSG code (int), str or path names a system by; TypeError for
+// anything else.
+std::string systemText(const pybind11::object& value);
 
 }  // namespace qageocvt::python

@@ -9,6 +9,7 @@ PYBIND11_MODULE(_qageocvt, m) {
       "transformations, height-correction grids and a batch transformer on NumPy arrays.";
   py::register_exception<qageocvt::python::LibraryError>(m, "Error", PyExc_RuntimeError);
   qageocvt::python::bindCoordinateSystem(m);
+  qageocvt::python::bindCoordinateSystemRegistry(m);
   qageocvt::python::bindSevenParameters(m);
   qageocvt::python::bindHeightGrid(m);
   qageocvt::python::bindTransformer(m);

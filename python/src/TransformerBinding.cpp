@@ -20,6 +20,8 @@
 
 #include "Bindings.h"
 #include "conversion/Conversion.h"
+#include "registry/DatumFromProj.h"
+#include "registry/SystemInput.h"
 
 namespace py = pybind11;
 
@@ -50,6 +52,19 @@ T objectOrFile(const py::object& value, Loader load, const char* what, std::stri
   return object;
 }
 
+// A CoordinateSystem, or a system named any way the registry reads (an EPSG
+// code as an int, a str or path), with its name and datum for messages.
+ConversionSystem systemOf(const py::object& value) {
+  ConversionSystem system;
+  if (py::isinstance<CQaGeoCvt>(value)) {
+    system.cvt = value.cast<CQaGeoCvt>();
+    return system;
+  }
+  std::string error;
+  if (!loadSystem(systemText(value), &system, &error)) throw LibraryError(error);
+  return system;
+}
+
 HeightStep heightStep(const std::string& height) {
   if (height == "local") return HeightStep::toLocal;
   if (height == "ellipsoidal") return HeightStep::toEllipsoidal;
@@ -73,17 +88,11 @@ std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst
                                     const py::object& par7, bool inverse, bool firstOrder,
                                     const py::object& direction, const py::object& geoid,
                                     std::optional<std::string> height) {
-  // The loader's last argument (the Lambert parallels) is not needed here.
-  auto loadSystem = [](const std::string& path, CQaGeoCvt* cvt, std::string* error) {
-    return loadCoordinateSystem(path, cvt, error);
-  };
-  ConversionSystem source, destination;
-  source.cvt = objectOrFile<CQaGeoCvt>(src, loadSystem, "src", &source.name);
-  destination.cvt = objectOrFile<CQaGeoCvt>(dst, loadSystem, "dst", &destination.name);
+  const ConversionSystem source = systemOf(src), destination = systemOf(dst);
   std::optional<DatumParameters> datum;
   if (!par7.is_none()) {
     std::string name;
-    datum = objectOrFile<DatumParameters>(par7, &loadDatumParameters, "par7", &name);
+    datum = objectOrFile<DatumParameters>(par7, &loadDatumParametersOrCode, "par7", &name);
     datum->name = name;
   }
   const std::optional<DatumDirection> asked = requested(direction, inverse, firstOrder);
@@ -315,7 +324,8 @@ void bindTransformer(py::module_& m) {
            py::arg("par7_inverse") = false, py::kw_only(), py::arg("par7_first_order") = false,
            py::arg("direction") = py::none(), py::arg("geoid") = py::none(),
            py::arg("height") = py::none(),
-           "src and dst are CoordinateSystems (or paths of .gcd files); par7 SevenParameters "
+           "src and dst are CoordinateSystems or systems named as from_crs takes them (a .gcd or "
+           ".prj path, an EPSG code, a PROJ string, WKT); par7 SevenParameters "
            "(or a file). Parameters that know the systems they were solved between (solved "
            "with both systems, or from a file geocvt par7 solve -o wrote) are applied in the "
            "direction src and dst ask for, and refused (ValueError) when src and dst fit "
@@ -325,6 +335,24 @@ void bindTransformer(py::module_& m) {
            "parameters and a change of ellipsoid without them raise a UserWarning. geoid a "
            "HeightGrid (or a GeoID file) with height='local' (subtract the correction from "
            "the output's ellipsoidal heights) or 'ellipsoidal' (add it).")
+      .def_static(
+          "from_crs",
+          [](const py::object& crsFrom, const py::object& crsTo, const py::object& par7,
+             const py::object& direction, const py::object& geoid,
+             std::optional<std::string> height, bool alwaysXy) {
+            if (!alwaysXy)
+              throw py::value_error(
+                  "qageocvt takes longitude, latitude and easting, northing in that order "
+                  "whatever a definition declares: always_xy must be True");
+            return make(crsFrom, crsTo, par7, false, false, direction, geoid, std::move(height));
+          },
+          py::arg("crs_from"), py::arg("crs_to"), py::arg("par7") = py::none(), py::kw_only(),
+          py::arg("direction") = py::none(), py::arg("geoid") = py::none(),
+          py::arg("height") = py::none(), py::arg("always_xy") = true,
+          "A Transformer between two systems given any way CoordinateSystem.from_user_input "
+          "takes (an EPSG code, 'EPSG:4547', a PROJ string, WKT, a .gcd or .prj path), in "
+          "pyproj's manner; the other arguments as for Transformer(). x, y are always "
+          "longitude, latitude or easting, northing (always_xy=True).")
       .def("transform", &transform, py::arg("x"), py::arg("y"), py::arg("z") = py::none(),
            py::arg("errcheck") = false, py::kw_only(), py::arg("status") = false,
            py::arg("threads") = 1,

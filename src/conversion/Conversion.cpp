@@ -35,13 +35,18 @@ std::optional<Conversion> makeConversion(ConversionSystem source, ConversionSyst
   return conversion;
 }
 
+bool loadSystemFile(const std::string& path, ConversionSystem* system, std::string* error) {
+  system->name = path;
+  return loadCoordinateSystem(path, &system->cvt, error, &system->lambertParallels);
+}
+
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error) {
-  ConversionSystem source{files.from, {}, {}}, destination{files.to, {}, {}};
-  if (!loadCoordinateSystem(files.from, &source.cvt, error, &source.lambertParallels) ||
-      !loadCoordinateSystem(files.to, &destination.cvt, error, &destination.lambertParallels))
+  ConversionSystem source, destination;
+  if (!files.loadSystem(files.from, &source, error) ||
+      !files.loadSystem(files.to, &destination, error))
     return std::nullopt;
   std::optional<DatumParameters> datum;
-  if (!files.par7.empty() && !loadDatumParameters(files.par7, &datum.emplace(), error))
+  if (!files.par7.empty() && !files.loadDatum(files.par7, &datum.emplace(), error))
     return std::nullopt;
   std::optional<ConversionHeightStep> height;
   if (!files.geoid.empty()) {

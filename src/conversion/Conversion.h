@@ -29,6 +29,12 @@ struct ConversionSystem {
   // For the Lambert kind: the standard parallels in degrees as the converter
   // took them (its Get_Cvt_Par packs them again and may cut the first by 0.001).
   StandardParallels lambertParallels{};
+  // The datum's name when the system was named through a registry (EPSG, WKT);
+  // empty for a parameter file, which records ellipsoids only.
+  std::string datum;
+  // What a registry read the system from (its WKT2), for writing it out again
+  // with its datum; empty for a parameter file.
+  std::string definition;
 };
 
 struct ConversionDatumStep {
@@ -61,7 +67,16 @@ std::optional<Conversion> makeConversion(ConversionSystem source, ConversionSyst
                                          std::optional<ConversionHeightStep> height,
                                          std::string* error);
 
-// The files of a conversion (empty: not given).
+// Reads the system a user names into *system, or false with the reason.
+using SystemLoader = bool (*)(const std::string& input, ConversionSystem* system,
+                              std::string* error);
+
+// A coordinate-system file (.gcd), through loadCoordinateSystem.
+bool loadSystemFile(const std::string& path, ConversionSystem* system, std::string* error);
+
+// The files of a conversion (empty: not given). The systems are read by
+// loadSystem: coordinate-system files unless a front end names systems in more
+// ways (EPSG codes, WKT) through a registry.
 struct ConversionFiles {
   std::string from;
   std::string to;
@@ -69,6 +84,11 @@ struct ConversionFiles {
   std::optional<DatumDirection> direction;  // as the user asked, if they did
   std::string geoid;
   HeightStep heightStep = HeightStep::toLocal;
+  SystemLoader loadSystem = &loadSystemFile;
+  // Reads the seven parameters --par7 names: files unless a front end reads
+  // published transformations through a registry.
+  bool (*loadDatum)(const std::string& input, DatumParameters* parameters,
+                    std::string* error) = &loadDatumParameters;
 };
 
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error);
@@ -76,7 +96,8 @@ std::optional<Conversion> loadConversion(const ConversionFiles& files, std::stri
 // What is allowed but most often a slip, one sentence each: rotations above
 // 1e-3 rad, |Scale| above 1e-3 or shifts above 10 km (arc-seconds typed as
 // radians, ppm as a ratio, a shift in the wrong unit); two systems on different
-// ellipsoids without seven parameters.
+// ellipsoids without seven parameters, or on one ellipsoid but two named
+// datums.
 std::vector<std::string> conversionWarnings(const Conversion& conversion);
 
 }  // namespace qageocvt

@@ -52,6 +52,11 @@ std::vector<std::string> conversionWarnings(const Conversion& conversion) {
     warnings.push_back(
         "no datum shift: the positions are kept geocentric (the source and destination lie on "
         "different ellipsoids and no seven parameters are given)");
+  } else if (!conversion.source.datum.empty() && !conversion.destination.datum.empty() &&
+             conversion.source.datum != conversion.destination.datum) {
+    warnings.push_back("no datum shift: the positions are kept geocentric (the source lies on " +
+                       conversion.source.datum + ", the destination on " +
+                       conversion.destination.datum + ", and no seven parameters are given)");
   }
   return warnings;
 }

@@ -212,8 +212,9 @@ def test_construction_errors(examples, geodetic, utm50):
         qageocvt.Transformer(geodetic, utm50, par7_inverse=True)
     with pytest.raises(qageocvt.Error, match="does not exist"):
         qageocvt.Transformer(examples / "missing.gcd", utm50)
-    with pytest.raises(TypeError, match="CoordinateSystem or the path"):
-        qageocvt.Transformer(42, utm50)
+    # an int is an EPSG code, as in pyproj; a float names no system
+    with pytest.raises(TypeError, match="a coordinate system is a CoordinateSystem"):
+        qageocvt.Transformer(4.2, utm50)
 
 
 def test_the_datum_direction_follows_the_systems(examples, geodetic, utm50):

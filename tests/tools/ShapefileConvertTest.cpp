@@ -315,13 +315,14 @@ TEST(ShapefileConvert, EveryShapeTypeKeepsPartsPartTypesAndMeasures) {
   }
 }
 
-TEST(ShapefileConvert, PrjOnlyForStandardDestinations) {
+TEST(ShapefileConvert, PrjNamesTheRegisteredDestination) {
   struct Row {
     std::string to;
     const char* epsg;  // empty: no .prj
   };
-  // Reference: the EPSG codes that GDAL's ogrinfo identifies for the .prj.
-  const Row rows[] = {{kUtm, "32650"}, {kGeodetic, "4326"}, {kGaussKruger, ""}};
+  // Reference: the EPSG codes that GDAL's ogrinfo identifies for the .prj
+  // (ShapefilePrjTest has the other systems).
+  const Row rows[] = {{kUtm, "32650"}, {kGeodetic, "4326"}, {kGaussKruger, "2436"}};
   TempDir dir;
   writePoints(dir.file("in"), {{117.0, 40.0}});
   writeFile(dir.file("out.prj"), "stale");
@@ -482,8 +483,9 @@ bool anyTemporary(const std::string& folder) {
 }
 
 TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted) {
-  // The old output (the marks example without its .cpg, with a .prj) is
-  // replaced by the road example converted to its own system (a .cpg, no .prj).
+  // The old output (the marks example with its .cpg and an old .prj) is
+  // replaced by the road example without its .cpg converted to its own system
+  // (a new .prj, no .cpg: the old one goes with the commit).
   // The fault shim makes one step of the commit fail (fsync with ENOSPC, as a
   // full disk does; link and rename with EIO) or raises SIGINT before it, step
   // after step until the run has no such step left; with and without unnamed
@@ -492,6 +494,7 @@ TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted
   // held back), and no temporary.
   TempDir reference;
   copyExample("road", reference.file("in"));
+  fs::remove(reference.file("in.cpg"));
   const std::vector<std::string> convert = {"convert", "--from", kGaussKruger, "--to",
                                             kGaussKruger};
   auto arguments = [&](const TempDir& dir) {
@@ -503,8 +506,8 @@ TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted
   };
   ASSERT_EQ(runGeocvt(arguments(reference)).exitCode, 0);
   const auto fresh = memberBytes(reference.file("out"));
-  ASSERT_EQ(fresh.count("cpg"), 1u);
-  ASSERT_EQ(fresh.count("prj"), 0u);
+  ASSERT_EQ(fresh.count("cpg"), 0u);
+  ASSERT_EQ(fresh.count("prj"), 1u);
   struct Row {
     const char* fault;
     bool named;  // O_TMPFILE refused
@@ -521,8 +524,9 @@ TEST(ShapefileConvert, SetIsReplacedWholeWhicheverCommitStepFailsOrIsInterrupted
       ASSERT_LT(step, 100) << label << ": the shim never stops firing";
       TempDir dir;
       copyExample("road", dir.file("in"));
+      fs::remove(dir.file("in.cpg"));
       copyExample("marks", dir.file("out"));
-      fs::remove(dir.file("out.cpg"));
+      ASSERT_TRUE(fs::exists(dir.file("out.cpg"))) << label;
       writeFile(dir.file("out.prj"), "old");
       const auto old = memberBytes(dir.file("out"));
       std::vector<std::string> settings = {std::string(row.fault) + "=" + std::to_string(step)};

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "registry/DatumFromProj.h"
+#include "registry/SystemInput.h"
+
 namespace geocvt {
 namespace {
 
@@ -20,7 +23,16 @@ std::optional<qageocvt::DatumDirection> requestedDirection(const ChainOptions& o
   return std::nullopt;
 }
 
+bool loadSystemOrFile(const std::string& input, qageocvt::ConversionSystem* system,
+                      std::string* error) {
+  return qageocvt::loadSystem(input, system, error);
+}
+
 }  // namespace
+
+bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error) {
+  return qageocvt::loadSystem(input, cvt, error);
+}
 
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {
   const qageocvt::ConversionFiles files{options.from,
@@ -30,7 +42,9 @@ std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::
                                         options.geoid,
                                         options.height == "ellipsoidal"
                                             ? qageocvt::HeightStep::toEllipsoidal
-                                            : qageocvt::HeightStep::toLocal};
+                                            : qageocvt::HeightStep::toLocal,
+                                        &loadSystemOrFile,
+                                        &qageocvt::loadDatumParametersOrCode};
   std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
   if (conversion)
     for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
@@ -42,18 +56,23 @@ bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::
   const std::optional<qageocvt::Conversion> conversion = loadChain(options, error);
   if (!conversion) return false;
   chain->destination = conversion->destination.cvt;
+  chain->destinationDefinition = conversion->destination.definition;
   chain->transformer.emplace(conversion->transformer());
   return true;
 }
 
 CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
-  command->add_option("--from", options->from, "Coordinate-system file (.gcd) of the input points")
+  command
+      ->add_option("--from", options->from,
+                   std::string("System of the input points: ") + kSystemForms)
       ->required();
-  command->add_option("--to", options->to, "Coordinate-system file (.gcd) of the output points")
+  command
+      ->add_option("--to", options->to, std::string("System of the output points: ") + kSystemForms)
       ->required();
   CLI::Option* par7 = command->add_option(
       "--par7", options->par7,
-      "Seven-parameter file ([Param7Inf]) applied between the two geocentric systems. A file "
+      "Seven-parameter file ([Param7Inf]), or a published Helmert transformation of proj.db by "
+      "its code (EPSG:15919), applied between the two geocentric systems. A file "
       "written by geocvt par7 solve records the systems it was solved between, and is applied "
       "in the direction that --from and --to ask for: either way, with nothing more to say");
   CLI::Option* direction =

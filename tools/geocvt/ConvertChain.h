@@ -13,6 +13,15 @@
 
 namespace geocvt {
 
+// How every option that names a coordinate system may name it, for help texts.
+inline constexpr const char* kSystemForms =
+    "a coordinate-system file (.gcd), an EPSG code (EPSG:4547), a PROJ string, WKT1, WKT2, "
+    "ESRI WKT, PROJJSON or a .prj file; geographic systems take longitude, latitude in "
+    "degrees and projected ones easting, northing, whatever order the definition declares";
+
+// A system as --from, --to, --src, --dst and --crs name it (kSystemForms).
+bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error);
+
 // The options that decide the conversion, shared by geocvt convert and geocvt
 // proj (empty: not given).
 struct ChainOptions {
@@ -33,8 +42,9 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
 
 // geocvt convert's options.
 struct ConvertOptions : ChainOptions {
-  std::string input;   // empty: standard input
-  std::string output;  // empty: standard output
+  std::string input;       // empty: standard input
+  std::string output;      // empty: standard output
+  bool ignorePrj = false;  // a shapefile's .prj is not compared with --from
 };
 
 // The conversion the options name, its warnings written on standard error; or
@@ -42,7 +52,8 @@ struct ConvertOptions : ChainOptions {
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error);
 
 struct ConvertChain {
-  CQaGeoCvt destination;  // the output's system, as loaded
+  CQaGeoCvt destination;              // the output's system, as loaded
+  std::string destinationDefinition;  // what a registry read it from (ConversionSystem's)
   std::optional<qageocvt::Transformer> transformer;
 };
 

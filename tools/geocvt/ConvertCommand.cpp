@@ -30,6 +30,7 @@ int runConvert(const ConvertOptions& options) {
   }
   if (sameFile(options.input, options.output))
     return fail(options.output + " is the input file: write the result to another file");
+  if (options.from.empty()) return fail("--from is required (only a shapefile's .prj can give it)");
   ConvertChain chain;
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
 
@@ -186,9 +187,14 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
       "while shape types without Z are taken at height 0 and keep no height. A shape with a "
       "vertex that fails is written as a null shape and reported by its record number (from "
       "1). --geoid applies to shape types with Z only: the others skip the height step (with a "
-      "note on standard error), so a vertex outside the grid does not fail. A .prj is written for "
-      "WGS84 longitude/latitude and WGS84 UTM zones only.");
+      "note on standard error), so a vertex outside the grid does not fail. The output gets a "
+      ".prj (ESRI WKT) for every system but geocentric ones. Without --from, a shapefile's "
+      "system is its .prj's; a --from that names another system than the .prj is refused "
+      "unless --ignore-prj.");
   addChainOptions(cmd, options.get());
+  cmd->get_option("--from")->required(false);
+  cmd->add_flag("--ignore-prj", options->ignorePrj,
+                "Convert a shapefile from --from even when its .prj names another system");
   cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
   cmd->add_option("-o,--output", options->output,
                   "File to write (default: standard output); replaced only when complete");

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConvertChain.h"
 #include "ExitCode.h"
 #include "GridPicture.h"
 #include "OutputFile.h"
@@ -139,7 +140,7 @@ int runBuild(const BuildOptions& options) {
     return fail(refusal);
   CQaGeoCvt cvt;
   std::string error;
-  if (!qageocvt::loadCoordinateSystem(options.crs, &cvt, &error)) return fail(error);
+  if (!loadNamedSystem(options.crs, &cvt, &error)) return fail(error);
   const auto file = qageocvt::readHeightPointFile(options.input.c_str());
   if (!file) return fail("cannot read " + options.input);
   if (!file->recognised)
@@ -230,7 +231,7 @@ int runExport(const ExportOptions& options) {
 bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& grid,
                        std::vector<PicturePoint>* out, std::string* error) {
   CQaGeoCvt cvt;
-  if (!qageocvt::loadCoordinateSystem(options.crs, &cvt, error)) return false;
+  if (!loadNamedSystem(options.crs, &cvt, error)) return false;
   const auto file = qageocvt::readHeightPointFile(options.points.c_str());
   if (!file || !file->recognised) {
     *error = "cannot read control points from " + options.points;
@@ -308,7 +309,8 @@ void addGridCommand(CLI::App& app, int* exitCode) {
       "build",
       "Build a grid from control points \"ID GrdX GrdY GrdZ AltZ\" (GrdZ ellipsoidal, AltZ "
       "local height); prints its geometry and every point's residual.");
-  b->add_option("--crs", build->crs, "Coordinate-system file (.gcd) of GrdX, GrdY")->required();
+  b->add_option("--crs", build->crs, std::string("System of GrdX, GrdY: ") + kSystemForms)
+      ->required();
   b->add_option("-i,--input", build->input, "Control-point file (plain or counted form)")
       ->required();
   b->add_option("--spacing", build->spacing,
@@ -341,7 +343,8 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   p->add_option("-o,--output", plot->output, "Picture to write: .png, .svg or .pdf")->required();
   CLI::Option* points =
       p->add_option("--points", plot->points, "Control-point file whose points are drawn");
-  CLI::Option* crs = p->add_option("--crs", plot->crs, "Coordinate-system file of the points");
+  CLI::Option* crs =
+      p->add_option("--crs", plot->crs, std::string("System of the points: ") + kSystemForms);
   CLI::Option* labels = p->add_flag(
       "--labels", plot->labels,
       "Label each point with its id and residual in metres: the grid's interpolated correction "

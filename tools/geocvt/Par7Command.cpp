@@ -11,6 +11,7 @@
 
 #include <qageocvt/QaDiagnostics.h>
 
+#include "ConvertChain.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
 #include "Par7Json.h"
@@ -187,8 +188,8 @@ int runSolve(const SolveOptions& options) {
                 ": write the parameters to another file");
   CQaGeoCvt source, destination;
   std::string error;
-  if (!qageocvt::loadCoordinateSystem(options.source, &source, &error) ||
-      !qageocvt::loadCoordinateSystem(options.destination, &destination, &error))
+  if (!loadNamedSystem(options.source, &source, &error) ||
+      !loadNamedSystem(options.destination, &destination, &error))
     return fail(error);
   const auto file = qageocvt::loadPar7ControlPoints(options.points);
   if (!file)
@@ -261,10 +262,13 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       "geocentric coordinates to SRC's; -o records both systems beside them, so that geocvt "
       "convert and proj apply them either way by --from and --to alone. Prints the parameters "
       "and the residuals of every point (from SRC to DST).");
-  solve->add_option("--src", options->source, "Coordinate-system file (.gcd) of srcX srcY srcZ")
+  solve
+      ->add_option("--src", options->source,
+                   std::string("System of srcX srcY srcZ: ") + kSystemForms)
       ->required();
   solve
-      ->add_option("--dst", options->destination, "Coordinate-system file (.gcd) of desX desY desZ")
+      ->add_option("--dst", options->destination,
+                   std::string("System of desX desY desZ: ") + kSystemForms)
       ->required();
   solve->add_option("-i,--input", options->points, "Control-point file")->required();
   solve->add_flag("--plan-only", options->planOnly,

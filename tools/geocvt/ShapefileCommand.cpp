@@ -14,6 +14,7 @@
 #include "ShapefileConvert.h"
 #include "ShapefileInput.h"
 #include "ShapefileProjection.h"
+#include "ShapefileSource.h"
 #include "ShapelibMemoryFiles.h"
 
 namespace geocvt {
@@ -42,14 +43,16 @@ bool copyInto(const std::string& path, OutputFile& out, std::string* error) {
 int runShapefileConvert(const ConvertOptions& options) {
   std::string error;
   ConvertChain chain;
-  if (!buildConvertChain(options, &chain, &error)) return fail(error);
+  ConvertOptions resolved = options;
+  if (!resolveShapefileSource(&resolved, &error)) return fail(error);
+  if (!buildConvertChain(resolved, &chain, &error)) return fail(error);
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
   if (!options.geoid.empty() && !shapeTypeHasZ(input.shapeType())) {
     // The height step comes last and has no height to correct here: a vertex
     // outside the grid would fail for nothing.
     std::fprintf(stderr, "geocvt: the shapes have no Z: --geoid does not apply to them\n");
-    ConvertOptions flat = options;
+    ConvertOptions flat = resolved;
     flat.geoid.clear();
     flat.height.clear();
     if (!buildConvertChain(flat, &chain, &error)) return fail(error);
@@ -64,7 +67,7 @@ int runShapefileConvert(const ConvertOptions& options) {
                     "shapefile");
   }
 
-  const std::string projection = standardProjection(chain.destination);
+  const std::string projection = standardProjection(chain.destination, chain.destinationDefinition);
   // Every member is written before any replaces its old one; a .cpg or .prj
   // left from an earlier output would describe this one wrongly and goes with
   // the commit.

@@ -1,8 +1,8 @@
-// The .prj text of a coordinate system, for the systems that have a standard
-// description: WGS84 geodetic longitude/latitude (EPSG:4326) and the WGS84 UTM
-// zones (EPSG:32601-32660 north, 32701-32760 south). Other systems (Gauss-Kruger
-// on Beijing54 or Xi'an 1980, Lambert, user ellipsoids) have no datum that a .prj
-// could name truthfully, so they get none.
+// The .prj text of a coordinate system: ESRI WKT1, as GIS programs read it,
+// with the registered name when a registered system is identical (the
+// definition the system was read from keeps its datum; a .gcd system stands on
+// its ellipsoid code's datum, a user-defined ellipsoid on an unnamed one).
+// Geocentric systems have no ESRI form and get none.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@
 
 namespace geocvt {
 
-// The ESRI WKT of the system (as GDAL writes .prj files), or empty.
-std::string standardProjection(const CQaGeoCvt& system);
+// The ESRI WKT of the system, or empty. definition: what the system was read
+// from (ConversionSystem::definition), or empty.
+std::string standardProjection(const CQaGeoCvt& system, const std::string& definition);
 
 }  // namespace geocvt

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ConvertCommand.h"
+#include "CrsCommand.h"
 #include "ExitCode.h"
 #include "GridCommand.h"
 #include "Par7Command.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   geocvt::addPar7Command(app, &exitCode);
   geocvt::addGridCommand(app, &exitCode);
   geocvt::addProjCommand(app, &exitCode);
+  geocvt::addCrsCommand(app, &exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
