@@ -141,8 +141,8 @@ Par7RecordReading readPar7Record(const IniDocument& doc, const Par7Values& value
   if (recorded != values)
     return {std::nullopt,
             std::string("its [") + kPar7RecordSection +
-                "] section was written for other values (the parameters were saved again by a "
-                "program that keeps no record of the systems)"};
+                "] section was written for other values: the parameters were saved again by a "
+                "program that keeps no record of the systems"};
   Par7Record record;
   std::string problem;
   const auto source = readSystem(doc, "Source", &problem);

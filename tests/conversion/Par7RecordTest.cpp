@@ -61,7 +61,7 @@ TEST(Par7Record, ComesBackWithTheValuesAndKeepsOtherSections) {
     EXPECT_EQ(got.scale, want.scale);
   }
   EXPECT_NE(readFile(path).find("[GeoCvtInf]\nEllipsoid=1\nProjectid=2\n"), std::string::npos);
-  // The spec's reader takes the values as before and ignores the record.
+  // CQaPar7Cvt's own reader takes the values as before and ignores the record.
   CQaPar7Cvt plain;
   ASSERT_EQ(plain.Load4File(path.c_str()), 1);
   double dx = 0, dy, dz, rx, ry, rz, scale;
