@@ -1,6 +1,7 @@
-// Fuzzes a whole "geocvt convert" run on a fuzzed point file: the example
+// Fuzzes a whole "geocvt convert" run on a fuzzed point table: the example
 // Beijing54 Gauss-Kruger points to WGS84 UTM 50N through the example seven
-// parameters, into a temporary output file.
+// parameters, into a temporary output file. A run converts or fails points and
+// writes its output, or refuses the input and writes nothing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,9 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.par7 = qageocvt::fuzz::examplePath("beijing54-to-wgs84.par7.gcd");
   options.input = qageocvt::fuzz::writeInputFile(data, size);
   options.output = output.path;
+  ::unlink(output.path.c_str());
   const int status = geocvt::runConvert(options);
-  // The examples load and the output is writable: every run converts or fails points.
-  if (status != geocvt::kAllConverted && status != geocvt::kSomePointsFailed) std::abort();
-  if (::access(output.path.c_str(), R_OK) != 0) std::abort();
+  const bool written = ::access(output.path.c_str(), R_OK) == 0;
+  if (status == geocvt::kUsageOrFileError) {
+    if (written) std::abort();  // a refused input leaves no output
+  } else if ((status != geocvt::kAllConverted && status != geocvt::kSomePointsFailed) || !written) {
+    std::abort();
+  }
   return 0;
 }

@@ -184,10 +184,11 @@ TEST(ConvertCommand, LinesOverTheBoundFailTheirPointOnly) {
   EXPECT_EQ(written.substr(0, 2), "A ") << written;
   EXPECT_NE(written.find("\nC "), std::string::npos) << written;
 
+  // Bytes no text holds are no table at all: refused, not read line by line.
   const auto zeros =
       runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm}, std::string(300000, '\0'));
-  EXPECT_EQ(zeros.exitCode, 1) << zeros.err;
-  EXPECT_NE(zeros.err.find("line 1: longer than 65536 bytes; skipped"), std::string::npos)
+  EXPECT_EQ(zeros.exitCode, 2) << zeros.err;
+  EXPECT_NE(zeros.err.find("not a point table (it looks like a binary file)"), std::string::npos)
       << zeros.err;
   EXPECT_EQ(zeros.out, "");
 }
@@ -215,7 +216,7 @@ TEST(ConvertCommand, FailedPointsAreReportedAndTheRestCarriesOn) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("line 3: too few fields"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 4: the destination projection rejects"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("line 6: not a number: \"x\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 6: not a number in column 3 (y): \"x\""), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("3 of 5 points failed"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.substr(0, 2), "A ");
   EXPECT_NE(r.out.find("\nD "), std::string::npos);
@@ -227,7 +228,7 @@ TEST(ConvertCommand, FailedPointsAreReportedAndTheRestCarriesOn) {
 // its own point, and the failures carry their line numbers.
 TEST(ConvertCommand, BlockBoundariesKeepEveryLineInItsPlace) {
   constexpr int kLines = 4096 * 2 + 1;
-  const std::map<int, std::string> failures = {{4096, "not a number: \"x\""},
+  const std::map<int, std::string> failures = {{4096, "not a number in column 3 (y): \"x\""},
                                                {4097, "too few fields"},
                                                {8192, "the destination projection rejects"}};
   geocvt::ConvertOptions options;
@@ -278,12 +279,15 @@ TEST(ConvertCommand, BlockBoundariesKeepEveryLineInItsPlace) {
   EXPECT_NE(r.err.find("3 of 8193 points failed"), std::string::npos) << r.err;
 
   // Each output line "ID x y z" with four decimals: within half the last
-  // decimal of the point's own conversion, plus the batch path's 1e-9 m.
+  // decimal of the point's own conversion, plus the batch path's 1e-9 m. The
+  // input's line ends are kept: CR LF, and LF after its last line.
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < r.out.size();) {
     const std::size_t end = r.out.find('\n', start);
     ASSERT_NE(end, std::string::npos) << "every output line ends with a newline";
-    lines.push_back(r.out.substr(start, end - start));
+    const bool last = end + 1 == r.out.size();
+    ASSERT_EQ(r.out[end - 1] == '\r', !last) << "line end of output line " << lines.size() + 1;
+    lines.push_back(r.out.substr(start, end - start - (last ? 0 : 1)));
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), expected.size());

@@ -94,8 +94,7 @@ TEST(GridCommand, BuildRefusals) {
   const Case cases[] = {
       {"two points", "-i " + quoted(dir.file("two.txt")) + crs, "Points less 3 ,Please append"},
       {"collinear", "-i " + quoted(dir.file("line.txt")) + crs, "[3]The GPC is invalidate."},
-      {"not a point file", "-i " + quoted(dir.file("text.txt")) + crs,
-       "is not a control-point file"},
+      {"not a point file", "-i " + quoted(dir.file("text.txt")) + crs, "holds no control point"},
       {"missing file", "-i " + quoted(dir.file("absent.txt")) + crs, "cannot read"},
       {"spacing out of range", "-i " + quoted(kPoints) + crs + " --spacing 0",
        "--spacing must lie"},

@@ -120,7 +120,7 @@ TEST(Par7Cli, SolveRefusals) {
       {"two points", "A 1 2 3 4 5 6\nB 7 8 9 10 11 12\n", "Points less 3"},
       {"one position", "A 1 2 3 4 5 6\nB 1 2 9 10 11 12\nC 1 2 3 4 5 6\n",
        "[2]The GPC is invalidate"},
-      {"unreadable first line", "ID srcX srcY srcZ desX desY desZ\n", "cannot read control points"},
+      {"a header and no point", "ID srcX srcY srcZ desX desY desZ\n", "holds no control point"},
       {"missing file", "", "cannot read control points"},
   };
   for (const Case& c : cases) {
@@ -163,7 +163,7 @@ TEST(Par7Cli, DegenerateSolvesAreRefusedAndNeverWritten) {
     EXPECT_FALSE(std::filesystem::exists(output)) << c.name << ": written all the same";
   }
 
-  // A NaN cell leaves its point out, named, and the rest solves.
+  // A NaN cell leaves its line out, named, and the rest solves.
   std::string text = readFile(kControlPoints);
   const std::size_t second = text.find('\n') + 1;
   const std::size_t field = text.find_first_of(" \t", second) + 1;
@@ -172,7 +172,9 @@ TEST(Par7Cli, DegenerateSolvesAreRefusedAndNeverWritten) {
   writeFile(spoilt, text);
   const ToolResult run = runGeocvtLine(solveArguments(spoilt));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("left out"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("line 2: not a number in column 2 (srcX): \"nan\"; skipped"),
+            std::string::npos)
+      << run.err;
   EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
 }
 
@@ -422,7 +424,7 @@ TEST(ControlPointFiles, SkippedLinesAreNamedWithTheirReasons) {
   TempDir dir;
   const auto lines = exampleControlLines();
   std::string par7 = "BJ01" + lines.at("BJ01") + "\n";
-  par7 += "X1,1,2,3,4,5,6\n";              // line 2: commas
+  par7 += "X1;1;2;3;4;5;6\n";              // line 2: semicolons
   par7 += "X2 1 2 3 4 5\n";                // line 3: a field missing
   par7 += "X3 1 2 3 4 five 6\n";           // line 4: a word for a number
   par7 += "\n# a comment, not a point\n";  // lines 5 and 6: passed over quietly
@@ -431,20 +433,18 @@ TEST(ControlPointFiles, SkippedLinesAreNamedWithTheirReasons) {
   const ToolResult solve = runGeocvtLine(solveArguments(dir.file("points.gcp")) + " --json");
   ASSERT_EQ(solve.exitCode, 0) << solve.err;
   const std::string file = dir.file("points.gcp");
-  EXPECT_EQ(solve.err,
-            "geocvt: " + file +
-                " line 2: 1 field where 7 are needed (ID srcX srcY srcZ desX desY desZ, blanks or "
-                "tabs between them); skipped\n"
-                "geocvt: " +
-                file +
-                " line 3: 6 fields where 7 are needed (ID srcX srcY srcZ desX "
-                "desY desZ, blanks or tabs between them); skipped\n"
-                "geocvt: " +
-                file + " line 4: desY \"five\" is not a number; skipped\n");
-  EXPECT_NE(solve.out.find("\"skipped\": [\n    {\"line\": 2, \"reason\": \"1 field where 7"),
+  const std::string layout = "srcX,srcY,srcZ,desX,desY,desZ or ID,srcX,srcY,srcZ,desX,desY,desZ";
+  EXPECT_EQ(solve.err, "geocvt: " + file + " line 2: too few fields (1; the table's lines are " +
+                           layout + "); skipped\n" + "geocvt: " + file +
+                           " line 3: not a number in column 1 (srcX): \"X2\" (an ID and a field "
+                           "missing?); skipped\n" +
+                           "geocvt: " + file +
+                           " line 4: not a number in column 6 (desY): \"five\"; skipped\n");
+  EXPECT_NE(solve.out.find("\"skipped\": [\n    {\"line\": 2, \"reason\": \"too few fields (1;"),
             std::string::npos)
       << solve.out;
-  EXPECT_NE(solve.out.find("{\"line\": 4, \"reason\": \"desY \\\"five\\\" is not a number\"}"),
+  EXPECT_NE(solve.out.find("{\"line\": 4, \"reason\": \"not a number in column 6 (desY): "
+                           "\\\"five\\\"\"}"),
             std::string::npos)
       << solve.out;
 
@@ -454,11 +454,11 @@ TEST(ControlPointFiles, SkippedLinesAreNamedWithTheirReasons) {
             "P5 116.1 39.7 50 40\nP6 116.3 39.9 50 40\n");
   const ToolResult build = runGeocvt({"grid", "build", "--crs", kExamples + "/wgs84-geodetic.gcd",
                                       "-i", dir.file("heights.txt"), "-o", dir.file("g.grd")});
-  EXPECT_NE(build.err.find("heights.txt line 2: 1 field where 5 are needed (ID GrdX GrdY GrdZ "
-                           "AltZ, blanks or tabs between them); skipped"),
+  EXPECT_NE(build.err.find("heights.txt line 2: too few fields (1; the table's lines are "
+                           "GrdX,GrdY,GrdZ,AltZ or ID,GrdX,GrdY,GrdZ,AltZ); skipped"),
             std::string::npos)
       << build.err;
-  EXPECT_NE(build.err.find("heights.txt line 4: GrdZ \"x\" is not a number; skipped"),
+  EXPECT_NE(build.err.find("heights.txt line 4: not a number in column 4 (GrdZ): \"x\"; skipped"),
             std::string::npos)
       << build.err;
 }

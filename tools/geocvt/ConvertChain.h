@@ -9,6 +9,7 @@
 #include <qageocvt/Transformer.h>
 #include <CLI/CLI.hpp>
 
+#include "PointTable.h"
 #include "conversion/Conversion.h"
 
 namespace geocvt {
@@ -42,9 +43,11 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
 
 // geocvt convert's options.
 struct ConvertOptions : ChainOptions {
-  std::string input;       // empty: standard input
-  std::string output;      // empty: standard output
-  bool ignorePrj = false;  // a shapefile's .prj is not compared with --from
+  std::string input;   // empty or "-": standard input
+  std::string output;  // empty or "-": standard output
+  TableOptions table;
+  std::string outputAngleFormat;  // empty: as the input's
+  bool ignorePrj = false;         // a shapefile's .prj is not compared with --from
 };
 
 // The conversion the options name, its warnings written on standard error; or

@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,16 +9,123 @@
 #include <vector>
 
 #include "ConvertChain.h"
-#include "LineReader.h"
-#include "PointLine.h"
+#include "DecimalText.h"
+#include "InputKind.h"
 #include "Progress.h"
 #include "ShapefileCommand.h"
 #include "ShapefileInput.h"
 
 namespace geocvt {
+
 namespace {
 
+// Points are read into blocks and converted a block at a time, so that the
+// transformer works on arrays. A row's other columns wait beside its
+// coordinates as the text pieces around them.
+constexpr std::size_t kBlockPoints = 4096;
 constexpr std::size_t kFlushBytes = 1 << 20;
+constexpr int kMetreDecimals = 4;  // 0.1 mm
+
+// How the coordinates of the output are written.
+struct RowFormat {
+  bool planInDegrees = false;
+  AngleFormat angles = AngleFormat::decimal;
+  Delimiter delimiter = Delimiter::blanks;
+};
+
+class PointBlock {
+ public:
+  explicit PointBlock(RowFormat format) : m_format(format) {
+    for (auto* v : {&m_x, &m_y, &m_z}) v->reserve(kBlockPoints);
+    m_status.reserve(kBlockPoints);
+    m_lines.reserve(kBlockPoints);
+  }
+  bool full() const { return m_x.size() >= kBlockPoints; }
+
+  void add(const PointTableReader& reader) {
+    const std::span<const double> v = reader.values();
+    m_x.push_back(v[0]);
+    m_y.push_back(v[1]);
+    m_z.push_back(v.size() > 2 ? v[2] : 0.0);
+    m_lines.push_back(reader.lineNumber());
+    reader.appendLiterals(&m_text, &m_ends);
+    if (m_order.empty()) {
+      const std::span<const std::size_t> order = reader.coordinateOrder();
+      m_order.assign(order.begin(), order.end());
+    }
+  }
+
+  // Converts the block, appends the converted rows to buffer and reports the
+  // failed ones, then empties the block.
+  void convert(const qageocvt::Transformer& transformer, TextBuffer& buffer, FILE* errors,
+               ConvertStats* stats) {
+    m_status.resize(m_x.size());
+    transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
+                          std::span<qageocvt::PointStatus>(m_status));
+    const std::size_t pieces = m_order.size() + 1;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < m_x.size(); ++i) {
+      const std::size_t* ends = m_ends.data() + i * pieces;
+      if (m_status[i] != qageocvt::PointStatus::converted) {
+        std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(m_lines[i]),
+                     qageocvt::describe(m_status[i]));
+        ++stats->failed;
+      } else {
+        const double values[3] = {m_x[i], m_y[i], m_z[i]};
+        char* p = buffer.room(ends[pieces - 1] - begin + (pieces - 1) * kMaxValueChars);
+        for (std::size_t piece = 0; piece < pieces; ++piece) {
+          p = copyText(p, m_text.data() + begin, ends[piece] - begin);
+          begin = ends[piece];
+          if (piece + 1 < pieces) p = writeValue(p, values, m_order[piece]);
+        }
+        buffer.advance(p);
+        ++stats->converted;
+      }
+      begin = ends[pieces - 1];
+    }
+    for (auto* v : {&m_x, &m_y, &m_z}) v->clear();
+    m_lines.clear();
+    m_text.clear();
+    m_ends.clear();
+  }
+
+ private:
+  // The most a coordinate takes: a number, or an angle quoted with its quotes doubled.
+  static constexpr std::size_t kMaxValueChars = std::max(kMaxFixedChars, 2 * kMaxAngleChars + 2);
+
+  char* writeValue(char* out, const double* values, std::size_t coordinate) const {
+    if (coordinate < 2 && m_format.planInDegrees) {
+      const AngleAxis axis = coordinate == 0 ? AngleAxis::longitude : AngleAxis::latitude;
+      char text[kMaxAngleChars];
+      const char* end = writeAngle(text, values[coordinate], m_format.angles, axis);
+      return writeField(out, std::string_view(text, static_cast<std::size_t>(end - text)),
+                        m_format.delimiter);
+    }
+    return writeFixed(out, values[coordinate], kMetreDecimals);
+  }
+
+  RowFormat m_format;
+  std::vector<double> m_x, m_y, m_z;
+  std::vector<qageocvt::PointStatus> m_status;
+  std::vector<std::int64_t> m_lines;
+  TextBuffer m_text;                // the rows' text around their coordinates
+  std::vector<std::size_t> m_ends;  // the end of each piece, coordinates + 1 per row
+  std::vector<std::size_t> m_order;
+};
+
+TableSchema convertSchema(const qageocvt::Transformer& transformer) {
+  const bool degrees = transformer.sourceInDegrees();
+  TableSchema schema;
+  schema.columns = {{"x", degrees ? std::optional(AngleAxis::longitude) : std::nullopt},
+                    {"y", degrees ? std::optional(AngleAxis::latitude) : std::nullopt},
+                    {"z", std::nullopt}};
+  schema.optionalTrailing = 1;
+  return schema;
+}
+
+std::string inputName(const std::string& input) {
+  return isStandardStream(input) ? std::string("standard input") : input;
+}
 
 }  // namespace
 
@@ -30,142 +138,100 @@ int runConvert(const ConvertOptions& options) {
   }
   if (sameFile(options.input, options.output))
     return fail(options.output + " is the input file: write the result to another file");
+  TableSettings table;
+  if (!resolveTableOptions(options.table, &table, &error)) return fail(error);
+  AngleFormat outputAngles = table.angleFormat;
+  if (!options.outputAngleFormat.empty()) {
+    const auto format = angleFormatNamed(options.outputAngleFormat);
+    if (!format) return fail("--output-angle-format must be decimal, packed or dms");
+    outputAngles = *format;
+  }
   if (options.from.empty()) return fail("--from is required (only a shapefile's .prj can give it)");
   ConvertChain chain;
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
+  const qageocvt::Transformer& transformer = *chain.transformer;
+  const bool anglesGiven = !options.table.angleFormat.empty() || !options.outputAngleFormat.empty();
+  if (anglesGiven && !transformer.sourceInDegrees() && !transformer.destinationInDegrees())
+    return fail("--angle-format applies to geodetic coordinates, and neither system is geodetic");
 
   std::unique_ptr<FILE, int (*)(FILE*)> input(nullptr, &std::fclose);
   FILE* in = stdin;
-  if (!options.input.empty()) {
+  if (!isStandardStream(options.input)) {
     input.reset(std::fopen(options.input.c_str(), "rb"));
     if (!input) return fail("cannot read " + options.input + ": " + std::strerror(errno));
     in = input.get();
   }
-  OutputFile out(options.output);
+  OutputFile out(isStandardStream(options.output) ? std::string() : options.output);
   if (!out.open(&error)) return fail(error);
-  const ConvertStats stats = convertPoints(*chain.transformer, in, out, stderr);
+  const ConvertStats stats = convertPoints(transformer, in, table, outputAngles, out, stderr);
+  if (!stats.refusal.empty())
+    return fail(inputName(options.input) + ": " + stats.refusal + "; nothing written");
   if (stats.readError != 0)
-    return fail("reading " +
-                (options.input.empty() ? std::string("standard input") : options.input) +
+    return fail("reading " + inputName(options.input) +
                 " failed: " + std::strerror(stats.readError) + "; nothing written");
   if (!out.commit(&error)) return fail(error);
   return conversionResult(stats.converted, stats.failed, "points");
 }
 
-namespace {
-
-// Points are parsed into blocks and converted a block at a time, so that the
-// transformer works on arrays.
-constexpr std::size_t kBlockPoints = 4096;
-
-class PointBlock {
- public:
-  PointBlock() {
-    m_x.reserve(kBlockPoints);
-    m_y.reserve(kBlockPoints);
-    m_z.reserve(kBlockPoints);
-    m_status.reserve(kBlockPoints);
-    m_lines.reserve(kBlockPoints);
-    m_idEnds.reserve(kBlockPoints);
-  }
-  bool full() const { return m_x.size() >= kBlockPoints; }
-
-  void add(const Point& p, std::int64_t lineNumber) {
-    m_x.push_back(p.x);
-    m_y.push_back(p.y);
-    m_z.push_back(p.z);
-    m_lines.push_back(lineNumber);
-    m_ids.append(p.id);
-    m_idEnds.push_back(m_ids.size());
-  }
-
-  // Converts the block, appends the converted points to buffer and reports the
-  // failed ones, then empties the block.
-  void convert(const qageocvt::Transformer& transformer, std::string& buffer, FILE* errors,
-               ConvertStats* stats) {
-    m_status.resize(m_x.size());
-    transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
-                          std::span<qageocvt::PointStatus>(m_status));
-    std::size_t idBegin = 0;
-    for (std::size_t i = 0; i < m_x.size(); ++i) {
-      const std::string_view id(m_ids.data() + idBegin, m_idEnds[i] - idBegin);
-      idBegin = m_idEnds[i];
-      if (m_status[i] != qageocvt::PointStatus::converted) {
-        std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(m_lines[i]),
-                     qageocvt::describe(m_status[i]));
-        ++stats->failed;
-        continue;
-      }
-      appendPoint(buffer, id, m_x[i], m_y[i], m_z[i], transformer.destinationInDegrees());
-      ++stats->converted;
-    }
-    m_x.clear();
-    m_y.clear();
-    m_z.clear();
-    m_lines.clear();
-    m_ids.clear();
-    m_idEnds.clear();
-  }
-
- private:
-  std::vector<double> m_x, m_y, m_z;
-  std::vector<qageocvt::PointStatus> m_status;
-  std::vector<std::int64_t> m_lines;
-  std::string m_ids;
-  std::vector<std::size_t> m_idEnds;
-};
-
-}  // namespace
-
-ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
+ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in,
+                           const TableSettings& table, AngleFormat outputAngles, OutputFile& out,
                            FILE* errors) {
   ConvertStats stats;
   Progress progress(in == stdin ? nullptr : in);
-  std::string buffer;
-  buffer.reserve(kFlushBytes + 256);
-  PointBlock block;
-  LineReader reader(::fileno(in), kMaxInputLine);
-  std::int64_t lineNumber = 0;
+  TextBuffer buffer;
+  PointTableReader reader(::fileno(in), table, convertSchema(transformer), kMaxInputLine);
+  std::optional<PointBlock> block;
   bool writeFailed = false;
   // Converts what the block holds and writes the buffer once it is large.
   auto convertBlock = [&] {
-    block.convert(transformer, buffer, errors, &stats);
+    if (block) block->convert(transformer, buffer, errors, &stats);
     if (buffer.size() >= kFlushBytes) {
-      writeFailed |= !out.write(buffer);
+      writeFailed |= !out.write(buffer.view());
       buffer.clear();
       progress.update(reader.bytesRead());
     }
   };
-  std::string_view line;
+  auto lineFails = [&](const std::string& reason) {
+    convertBlock();  // the messages keep the order of the lines
+    std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(reader.lineNumber()),
+                 reason.c_str());
+    ++stats.failed;
+  };
   for (;;) {
-    const LineReader::Result read = reader.next(&line);
-    if (read == LineReader::Result::end) break;
-    if (read == LineReader::Result::error) {
-      stats.readError = reader.error();
-      break;
+    const PointTableReader::Result read = reader.next();
+    if (read == PointTableReader::Result::end) break;
+    if (read == PointTableReader::Result::refused) {
+      stats.refusal = reader.message();
+      if (reader.message().starts_with("not a point table"))
+        stats.refusal += ": " + std::string(kGdalRoute);
+      return stats;
     }
-    ++lineNumber;
-    if (read == LineReader::Result::tooLong) {
-      convertBlock();  // the messages keep the order of the lines
-      std::fprintf(errors, "geocvt: line %lld: longer than %zu bytes; skipped\n",
-                   static_cast<long long>(lineNumber), kMaxInputLine);
-      ++stats.failed;
-      continue;
+    if (read == PointTableReader::Result::readError) {
+      stats.readError = reader.readErrno();
+      return stats;
     }
-    const ParsedLine parsed = parsePointLine(line);
-    if (parsed.kind == ParsedLine::Kind::empty) continue;
-    if (parsed.kind == ParsedLine::Kind::error) {
-      convertBlock();
-      std::fprintf(errors, "geocvt: line %lld: %s\n", static_cast<long long>(lineNumber),
-                   parsed.error.c_str());
-      ++stats.failed;
-      continue;
+    switch (read) {
+      case PointTableReader::Result::header:
+        buffer.append(reader.record());
+        buffer.append(reader.lineEnd());
+        continue;
+      case PointTableReader::Result::tooLong:
+        lineFails("longer than " + std::to_string(kMaxInputLine) + " bytes; skipped");
+        continue;
+      case PointTableReader::Result::error:
+        lineFails(reader.message());
+        continue;
+      default:
+        break;
     }
-    block.add(parsed.point, lineNumber);
-    if (block.full()) convertBlock();
+    if (!block)
+      block.emplace(
+          RowFormat{transformer.destinationInDegrees(), outputAngles, reader.delimiter()});
+    block->add(reader);
+    if (block->full()) convertBlock();
   }
-  if (stats.readError == 0) block.convert(transformer, buffer, errors, &stats);
-  writeFailed |= !out.write(buffer);
+  if (block) block->convert(transformer, buffer, errors, &stats);
+  writeFailed |= !out.write(buffer.view());
   if (writeFailed) {
     std::fprintf(errors, "geocvt: writing the output failed\n");
     stats.failed += stats.converted;
@@ -179,9 +245,13 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
   CLI::App* cmd = app.add_subcommand(
       "convert",
       "Convert points from one coordinate system to another.\n"
-      "Input lines are \"ID x y z\" or \"x y z\" (blanks, tabs or commas between fields, '#' "
-      "starts a comment); output lines are \"ID x y z\" with metres to 0.1 mm and degrees to "
-      "1e-10.\n"
+      "Input is a point table: lines \"ID x y z\" or \"x y z\" (blanks, tabs or commas between "
+      "fields, '#' starts a comment), \"x y\" without height, or a CSV with a header and "
+      "other columns, whose coordinates --columns chooses. The table comes out as it went in "
+      "(header, other columns, delimiter), its coordinates converted: metres to 0.1 mm, "
+      "degrees to 1e-10 (or as --angle-format says); a point that fails is reported by its "
+      "line and left out. Files of other GIS formats are refused: convert them with GDAL's "
+      "ogr2ogr and geocvt proj (see the README).\n"
       "Shapefiles: -i IN.shp -o OUT.shp converts every vertex (parts, ring order and M "
       "values kept) and copies the .dbf (and .cpg) unchanged; Z becomes the converted height, "
       "while shape types without Z are taken at height 0 and keep no height. A shape with a "
@@ -195,9 +265,17 @@ void addConvertCommand(CLI::App& app, int* exitCode) {
   cmd->get_option("--from")->required(false);
   cmd->add_flag("--ignore-prj", options->ignorePrj,
                 "Convert a shapefile from --from even when its .prj names another system");
-  cmd->add_option("-i,--input", options->input, "Point file to read (default: standard input)");
+  addTableOptions(cmd, &options->table,
+                  "The coordinate columns, by header name or number from 1: x,y (no height), "
+                  "x,y,z, or ID,x,y,z (--columns E,N,H; --columns name,lon,lat,h; --columns "
+                  "2,3,4); the other columns pass through");
+  cmd->add_option("--output-angle-format", options->outputAngleFormat,
+                  "Geodetic angles of the output, when they differ from --angle-format: "
+                  "decimal, packed or dms");
+  cmd->add_option("-i,--input", options->input, "Point table to read; - or none: standard input");
   cmd->add_option("-o,--output", options->output,
-                  "File to write (default: standard output); replaced only when complete");
+                  "File to write, replaced only when complete; - or none: standard output "
+                  "(a pipe, terminal or /dev/stdout is written directly)");
   cmd->callback([options, exitCode] { *exitCode = runConvert(*options); });
 }
 

@@ -11,6 +11,7 @@
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
+#include "PointTable.h"
 
 namespace geocvt {
 
@@ -18,16 +19,19 @@ struct ConvertStats {
   std::int64_t converted = 0;
   std::int64_t failed = 0;  // unparsable or over-long lines and rejected points
   int readError = 0;        // errno of a failed read of the input, else 0
+  std::string refusal;      // why the input is not read at all, else empty
 };
 
 // The longest input line taken; a longer one is reported and skipped.
 inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 
-// Reads point lines from in (straight from its descriptor, so nothing may have
-// been read through in before), writes converted lines to out and reports every
-// line that fails on errors ("line N: reason"). Stops at a read error, which
-// readError then holds.
-ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
+// Reads a point table from in (straight from its descriptor, so nothing may have
+// been read through in before), writes it to out with its coordinates converted
+// (geodetic ones in outputAngles) and reports every line that fails on errors
+// ("line N: reason"); a failed point's row is left out. Stops at a read error,
+// which readError then holds, or at an input that is no table (refusal).
+ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in,
+                           const TableSettings& table, AngleFormat outputAngles, OutputFile& out,
                            FILE* errors);
 
 // Runs the command: loads the files, converts every point and replaces the

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "ControlPointTables.h"
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "GridPicture.h"
 #include "OutputFile.h"
-#include "SkippedLines.h"
 #include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
@@ -44,6 +44,7 @@ struct BuildOptions {
   std::string input;
   std::string output;
   std::string spacing;
+  TableOptions table;
 };
 
 struct InfoOptions {
@@ -140,15 +141,16 @@ int runBuild(const BuildOptions& options) {
     return fail(refusal);
   CQaGeoCvt cvt;
   std::string error;
-  if (!loadNamedSystem(options.crs, &cvt, &error)) return fail(error);
-  const auto file = qageocvt::readHeightPointFile(options.input.c_str());
-  if (!file) return fail("cannot read " + options.input);
-  if (!file->recognised)
-    return fail(options.input +
-                " is not a control-point file (its first line is neither a point "
-                "\"ID GrdX GrdY GrdZ AltZ\" nor a point count)");
-  reportSkippedLines(options.input, file->overlongLines, file->malformedLines);
-  double disX = file->spacing, disY = file->spacing;
+  TableSettings table;
+  if (!resolveTableOptions(options.table, &table, &error) ||
+      !loadNamedSystem(options.crs, &cvt, &error))
+    return fail(error);
+  const auto file = readHeightTable(options.input, table, cvt, &error);
+  if (!file) return fail("cannot read control points: " + error);
+  qageocvt::PlaneExtent extent;
+  for (const qageocvt::HeightControlPoint& point : file->points) extent.add(point.grdX, point.grdY);
+  const double spacing = qageocvt::defaultGridSpacing(extent);
+  double disX = spacing, disY = spacing;
   if (!options.spacing.empty() && !parseSpacing(options.spacing, &disX, &disY, &error))
     return fail(error);
 
@@ -232,12 +234,11 @@ bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& gri
                        std::vector<PicturePoint>* out, std::string* error) {
   CQaGeoCvt cvt;
   if (!loadNamedSystem(options.crs, &cvt, error)) return false;
-  const auto file = qageocvt::readHeightPointFile(options.points.c_str());
-  if (!file || !file->recognised) {
-    *error = "cannot read control points from " + options.points;
+  const auto file = readHeightTable(options.points, TableSettings{}, cvt, error);
+  if (!file) {
+    *error = "cannot read control points: " + *error;
     return false;
   }
-  reportSkippedLines(options.points, file->overlongLines, file->malformedLines);
   for (const qageocvt::HeightControlPoint& point : file->points) {
     if (!point.hasGrdX) continue;  // a row without a position is no control point
     double lon = 0, lat = 0, h = 0;
@@ -308,11 +309,15 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   CLI::App* b = grid->add_subcommand(
       "build",
       "Build a grid from control points \"ID GrdX GrdY GrdZ AltZ\" (GrdZ ellipsoidal, AltZ "
-      "local height); prints its geometry and every point's residual.");
+      "local height; a first line with their count, or a CSV whose columns --columns "
+      "chooses: the table options of convert apply); prints its geometry and every point's "
+      "residual.");
   b->add_option("--crs", build->crs, std::string("System of GrdX, GrdY: ") + kSystemForms)
       ->required();
-  b->add_option("-i,--input", build->input, "Control-point file (plain or counted form)")
-      ->required();
+  b->add_option("-i,--input", build->input, "Control-point table; -: standard input")->required();
+  addTableOptions(b, &build->table,
+                  "The columns of GrdX,GrdY,GrdZ,AltZ, with an ID column first or without, by "
+                  "header name or number from 1");
   b->add_option("--spacing", build->spacing,
                 "Node spacing D or D,DY in the units of GrdX, GrdY (default: a thirtieth of "
                 "the smaller extent)");

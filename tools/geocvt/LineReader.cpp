@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +44,11 @@ LineReader::Result LineReader::next(std::string_view* line) {
     }
     searched = kept;  // refill() moved the kept bytes to the front
   }
+}
+
+std::string_view LineReader::head(std::size_t n) {
+  if (m_bytesRead == 0) refill();
+  return std::string_view(m_buffer.data() + m_begin, std::min(n, m_end - m_begin));
 }
 
 bool LineReader::refill() {

@@ -23,6 +23,10 @@ class LineReader {
   // input: error() then holds its errno.
   Result next(std::string_view* line);
 
+  // Up to n bytes of the input's start, read if need be but not taken: what a
+  // check of the input's kind looks at before the first line is read.
+  std::string_view head(std::size_t n);
+
   int error() const { return m_error; }
   std::int64_t bytesRead() const { return m_bytesRead; }
 

@@ -18,16 +18,34 @@ std::string failure(const std::string& path, int error) {
 
 }  // namespace
 
+bool isStandardStream(const std::string& path) {
+  return path.empty() || path == "-";
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
-  return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+  return !isStandardStream(a) && !isStandardStream(b) && ::stat(a.c_str(), &first) == 0 &&
          ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
 
+namespace {
+
+// True when path names the file, pipe or terminal that standard output is
+// (/dev/stdout, or the file it is redirected to): written there directly, it is
+// never replaced.
+bool namesStandardOutput(const std::string& path) {
+  struct stat target {};
+  struct stat output {};
+  return ::stat(path.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
+         target.st_dev == output.st_dev && target.st_ino == output.st_ino;
+}
+
+}  // namespace
+
 OutputFile::OutputFile(std::string path, qageocvt::TemporaryKind kind) : m_path(std::move(path)) {
-  if (!m_path.empty()) m_file.emplace(m_path, kind);
+  if (!isStandardStream(m_path) && !namesStandardOutput(m_path)) m_file.emplace(m_path, kind);
 }
 
 OutputFile::~OutputFile() {

@@ -1,4 +1,5 @@
-// Where geocvt writes its result: standard output, or a file replaced through
+// Where geocvt writes its result: standard output (named "-", or by a path to
+// what standard output is, such as /dev/stdout), or a file replaced through
 // qageocvt::FileReplacement only when the whole result is written. A failed write
 // is never committed: the old file stays and commit() reports the failure.
 //
@@ -16,13 +17,16 @@
 
 namespace geocvt {
 
+// True for the names of the standard streams: empty or "-".
+bool isStandardStream(const std::string& path);
+
 // True when both paths name one existing file (the same inode, whatever the
 // spelling, links followed): an output that would overwrite an input.
 bool sameFile(const std::string& a, const std::string& b);
 
 class OutputFile {
  public:
-  // An empty path means standard output.
+  // An empty path or "-" means standard output.
   explicit OutputFile(std::string path, qageocvt::TemporaryKind kind =
                                             qageocvt::TemporaryKind::unnamedWhereSupported);
   OutputFile(const OutputFile&) = delete;

@@ -11,15 +11,14 @@
 
 #include <qageocvt/QaDiagnostics.h>
 
+#include "ControlPointTables.h"
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "OutputFile.h"
 #include "Par7Json.h"
-#include "SkippedLines.h"
 #include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
-#include "datum/Par7ControlPoints.h"
 #include "datum/Par7Record.h"
 #include "datum/Par7Refusal.h"
 #include "geocvt/CoordinateSystemParameters.h"
@@ -44,6 +43,7 @@ struct SolveOptions {
   bool firstOrder = false;
   bool json = false;
   bool verbose = false;
+  TableOptions table;
 };
 
 // Above this condition number of the scaled normal matrix (a hundredth of the
@@ -188,15 +188,13 @@ int runSolve(const SolveOptions& options) {
                 ": write the parameters to another file");
   CQaGeoCvt source, destination;
   std::string error;
-  if (!loadNamedSystem(options.source, &source, &error) ||
+  TableSettings table;
+  if (!resolveTableOptions(options.table, &table, &error) ||
+      !loadNamedSystem(options.source, &source, &error) ||
       !loadNamedSystem(options.destination, &destination, &error))
     return fail(error);
-  const auto file = qageocvt::loadPar7ControlPoints(options.points);
-  if (!file)
-    return fail("cannot read control points from " + options.points +
-                ": the file is missing or unreadable, or its first line is neither a point "
-                "line (ID srcX srcY srcZ desX desY desZ) nor a count of point lines");
-  reportSkippedLines(options.points, file->overlongLines, file->malformedLines);
+  const auto file = readPar7Table(options.points, table, source, destination, &error);
+  if (!file) return fail("cannot read control points: " + error);
 
   CQaPar7Cvt par7;
   qageocvt::Par7Calculation result;
@@ -234,7 +232,7 @@ int runSolve(const SolveOptions& options) {
                    "geocvt: point IDs that are not UTF-8 are written to the JSON with U+FFFD in "
                    "place of each such byte (the first is %s)\n",
                    notUtf8->id.c_str());
-    writePar7Json(stdout, par7, systems, result, file->points, file->malformedLines);
+    writePar7Json(stdout, par7, systems, result, file->points, file->skipped.malformed);
   } else {
     printParameters(par7, systems, result.precision);
     printResiduals(file->points, result);
@@ -257,8 +255,9 @@ void addPar7Command(CLI::App& app, int* exitCode) {
   auto options = std::make_shared<SolveOptions>();
   CLI::App* solve = par7->add_subcommand(
       "solve",
-      "Solve seven parameters between SRC and DST from a control-point file (lines \"ID srcX "
-      "srcY srcZ desX desY desZ\", or a first line with their count). Their formula takes DST's "
+      "Solve seven parameters between SRC and DST from a control-point table (lines \"ID srcX "
+      "srcY srcZ desX desY desZ\", a first line with their count, or a CSV whose columns "
+      "--columns chooses; the table options of convert apply). Their formula takes DST's "
       "geocentric coordinates to SRC's; -o records both systems beside them, so that geocvt "
       "convert and proj apply them either way by --from and --to alone. Prints the parameters "
       "and the residuals of every point (from SRC to DST).");
@@ -270,7 +269,11 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       ->add_option("--dst", options->destination,
                    std::string("System of desX desY desZ: ") + kSystemForms)
       ->required();
-  solve->add_option("-i,--input", options->points, "Control-point file")->required();
+  solve->add_option("-i,--input", options->points, "Control-point table; -: standard input")
+      ->required();
+  addTableOptions(solve, &options->table,
+                  "The columns of srcX,srcY,srcZ,desX,desY,desZ, with an ID column first or "
+                  "without, by header name or number from 1");
   solve->add_flag("--plan-only", options->planOnly,
                   "Use the source heights as destination heights (fit the plane positions)");
   solve
