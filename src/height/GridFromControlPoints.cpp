@@ -148,8 +148,8 @@ void residuals(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt,
     if (!p.hasGrdX) continue;
     double lon = 0, lat = 0, h = 0;
     cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
-    const std::optional<float> n =
-        interpolateCorrectionDegrees(view, lon * kRadToDeg, lat * kRadToDeg);
+    const std::optional<float> n = interpolateCorrectionDegrees(
+        view, lon * kRadToDeg, lat * kRadToDeg, NodeRule::belowNoValueMark);
     if (!n) result->pointsWithoutCorrection.push_back(k);
     result->residuals[k] = p.altZ - (h - n.value_or(0.0f));
   }

@@ -53,7 +53,8 @@ TEST(GridCommand, BuildInfoAndPlotTheExample) {
   const ToolResult info = runGeocvtLine("grid info " + quoted(grid));
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("grid: 85 x 75 nodes"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("nodes without value (9998 or more, or not finite): 0 of 6375"),
+  EXPECT_NE(info.out.find("nodes without value (beyond 1000 m, 9998 included, or not finite): 0 "
+                          "of 6375"),
             std::string::npos)
       << info.out;
 

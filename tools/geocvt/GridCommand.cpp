@@ -196,8 +196,8 @@ int runInfo(const InfoOptions& options) {
   printGeometry(s);
   if (s.noValue < static_cast<long long>(s.view.values.size()))
     std::printf("values: %.6f .. %.6f\n", s.minValue, s.maxValue);
-  std::printf("nodes without value (9998 or more, or not finite): %lld of %zu\n", s.noValue,
-              s.view.values.size());
+  std::printf("nodes without value (beyond 1000 m, 9998 included, or not finite): %lld of %zu\n",
+              s.noValue, s.view.values.size());
   return kAllConverted;
 }
 
@@ -252,7 +252,7 @@ bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& gri
                    showable(point.id).c_str(), options.points.c_str());
     PicturePoint p{lon * qageocvt::kRadToDeg, lat * qageocvt::kRadToDeg, point.id, {}};
     // The grid's unit rule applies to the radians as it does in the library.
-    if (const auto n = qageocvt::interpolateCorrection(grid, lon, lat))
+    if (const auto n = qageocvt::interpolateCorrection(grid, lon, lat, qageocvt::NodeRule::geoid))
       p.residual = *n - (h - point.altZ);
     out->push_back(std::move(p));
   }
