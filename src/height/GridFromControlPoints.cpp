@@ -132,8 +132,8 @@ void storeGrid(DemGrid& dem, CQaAltCvt* grid) {
                     dem.columns, dem.rows, dem.values.data());
 }
 
-// Each point's residual (N = 0 where the grid gives none, as CQaAltCvt answers)
-// and the points where the grid gives none.
+// Each point's position and residual (N = 0 where the grid gives none, as
+// CQaAltCvt answers).
 void residuals(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt, CQaAltCvt& grid,
                GridBuildResult* result) {
   GridView view;
@@ -143,14 +143,16 @@ void residuals(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt,
     view.values = {values,
                    static_cast<std::size_t>(view.nLon) * static_cast<std::size_t>(view.nLat)};
   result->residuals.assign(points.size(), std::nullopt);
+  result->positions.assign(points.size(), std::nullopt);
   for (std::size_t k = 0; k < points.size(); ++k) {
     const HeightControlPoint& p = points[k];
     if (!p.hasGrdX) continue;
     double lon = 0, lat = 0, h = 0;
     cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
-    const std::optional<float> n = interpolateCorrectionDegrees(
-        view, lon * kRadToDeg, lat * kRadToDeg, NodeRule::belowNoValueMark);
-    if (!n) result->pointsWithoutCorrection.push_back(k);
+    const GridPosition position{lon * kRadToDeg, lat * kRadToDeg};
+    result->positions[k] = position;
+    const std::optional<float> n =
+        interpolateCorrectionDegrees(view, position.lon, position.lat, NodeRule::belowNoValueMark);
     result->residuals[k] = p.altZ - (h - n.value_or(0.0f));
   }
 }
