@@ -126,10 +126,16 @@ void markControlPoints(const Gathered& g, DemGrid& dem) {
 // its radian window as radians and anything else as degrees: an origin in the
 // window goes as radians, one outside it (west of -pi, south of -pi/2, pushed
 // there by the margin) goes as degrees, which lie outside the window as well.
-void storeGrid(DemGrid& dem, CQaAltCvt* grid) {
+// False when the grid had no memory for its copy of the values.
+bool storeGrid(DemGrid& dem, CQaAltCvt* grid) {
   const double scale = inRadianWindow(dem.originX, dem.originY) ? 1 : kRadToDeg;
   grid->Set_Cvt_Par(dem.originX * scale, dem.originY * scale, dem.demDx * scale, dem.demDy * scale,
                     dem.columns, dem.rows, dem.values.data());
+  double geometry = 0;
+  int nLon = 0, nLat = 0;
+  float* values = nullptr;
+  grid->Get_Cvt_Par(&geometry, &geometry, &geometry, &geometry, &nLon, &nLat, &values);
+  return values != nullptr;
 }
 
 // Each point's position and residual (N = 0 where the grid gives none, as
@@ -198,9 +204,10 @@ GridBuildResult buildGridFromControlPoints(std::span<const HeightControlPoint> p
   Tin tin{std::move(vertices), g.corrections, std::move(triangulation.triangles)};
   if (Tin2Dem(tin, g.baseLon, g.baseLat, dem, kMargin)) {
     markControlPoints(g, dem);
-    storeGrid(dem, grid);
+    if (!storeGrid(dem, grid)) result.unallocatedValues = std::ssize(dem.values);
   } else {
     grid->Set_Cvt_Par(0, 0, dem.demDx, dem.demDy, 0, 0, nullptr);
+    result.unallocatedValues = dem.unallocatedValues;
   }
   residuals(points, cvt, *grid, &result);
   return result;

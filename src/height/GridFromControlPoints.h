@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,6 +53,9 @@ struct GridBuildResult {
   // the new grid gives no correction, as it lies outside it or next to nodes
   // without value).
   std::vector<std::optional<double>> residuals;
+  // When built without a grid for want of memory: the number of values the
+  // system had no memory for (0 otherwise).
+  std::int64_t unallocatedValues = 0;
   // When built: one per point, its longitude and latitude in degrees.
   std::vector<std::optional<GridPosition>> positions;
 };

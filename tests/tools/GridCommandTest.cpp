@@ -189,6 +189,23 @@ TEST(GridCommand, BuildRefusesAGridWithoutCorrectionAtItsPoints) {
   }
 }
 
+// With too little memory for the grid's values, the refusal names memory, not
+// the spacing, and nothing is written.
+TEST(GridCommand, BuildWithoutMemoryForTheGridSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit allows";
+#endif
+  TempDir dir;
+  // hand: the example's 4.2 x 3.7 degrees every 0.0002 degree, about 21000 x
+  // 18500 nodes (1.5 GB), in an address space of 200 MB
+  const ToolResult run = qageocvt::test::runGeocvtWithAddressLimit(
+      200000, {"grid", "build", "--crs", kGeodetic, "-i", kPoints, "--spacing", "0.0002", "-o",
+               dir.file("g.grd")});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("not enough memory for the grid's"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("g.grd")));
+}
+
 // Output lines "ID x y z" by ID.
 std::vector<std::vector<std::string>> fields(const std::string& text) {
   std::vector<std::vector<std::string>> lines;

@@ -161,6 +161,10 @@ int runBuild(const BuildOptions& options) {
       qageocvt::buildGridFromControlPoints(points, cvt, disX, disY, &grid);
   if (result.status != qageocvt::GridBuildStatus::built)
     return fail(qageocvt::gridBuildRefusal(result, points, options.crs));
+  if (result.unallocatedValues > 0)
+    return fail("not enough memory for the grid's " + std::to_string(result.unallocatedValues) +
+                " values (" + std::to_string(result.unallocatedValues * 4 / 1000000) +
+                " MB); a larger --spacing makes a smaller grid; nothing written");
   const GridSummary summary = summarise(grid);
   if (summary.view.values.empty()) {
     char spacing[64];
