@@ -126,14 +126,20 @@ void markControlPoints(const Gathered& g, DemGrid& dem) {
 // its radian window as radians and anything else as degrees: an origin in the
 // window goes as radians, one outside it (west of -pi, south of -pi/2, pushed
 // there by the margin) goes as degrees, which lie outside the window as well.
-void storeGrid(DemGrid& dem, CQaAltCvt* grid) {
+// False when the grid had no memory for its copy of the values.
+bool storeGrid(DemGrid& dem, CQaAltCvt* grid) {
   const double scale = inRadianWindow(dem.originX, dem.originY) ? 1 : kRadToDeg;
   grid->Set_Cvt_Par(dem.originX * scale, dem.originY * scale, dem.demDx * scale, dem.demDy * scale,
                     dem.columns, dem.rows, dem.values.data());
+  double geometry = 0;
+  int nLon = 0, nLat = 0;
+  float* values = nullptr;
+  grid->Get_Cvt_Par(&geometry, &geometry, &geometry, &geometry, &nLon, &nLat, &values);
+  return values != nullptr;
 }
 
-// Each point's residual (N = 0 where the grid gives none, as CQaAltCvt answers)
-// and the points where the grid gives none.
+// Each point's position and residual (N = 0 where the grid gives none, as
+// CQaAltCvt answers).
 void residuals(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt, CQaAltCvt& grid,
                GridBuildResult* result) {
   GridView view;
@@ -143,14 +149,16 @@ void residuals(std::span<const HeightControlPoint> points, const CQaGeoCvt& cvt,
     view.values = {values,
                    static_cast<std::size_t>(view.nLon) * static_cast<std::size_t>(view.nLat)};
   result->residuals.assign(points.size(), std::nullopt);
+  result->positions.assign(points.size(), std::nullopt);
   for (std::size_t k = 0; k < points.size(); ++k) {
     const HeightControlPoint& p = points[k];
     if (!p.hasGrdX) continue;
     double lon = 0, lat = 0, h = 0;
     cvt.Cvt_Prj2LBH(p.grdX, p.grdY, p.grdZ, &lon, &lat, &h);
+    const GridPosition position{lon * kRadToDeg, lat * kRadToDeg};
+    result->positions[k] = position;
     const std::optional<float> n =
-        interpolateCorrectionDegrees(view, lon * kRadToDeg, lat * kRadToDeg);
-    if (!n) result->pointsWithoutCorrection.push_back(k);
+        interpolateCorrectionDegrees(view, position.lon, position.lat, NodeRule::belowNoValueMark);
     result->residuals[k] = p.altZ - (h - n.value_or(0.0f));
   }
 }
@@ -196,9 +204,10 @@ GridBuildResult buildGridFromControlPoints(std::span<const HeightControlPoint> p
   Tin tin{std::move(vertices), g.corrections, std::move(triangulation.triangles)};
   if (Tin2Dem(tin, g.baseLon, g.baseLat, dem, kMargin)) {
     markControlPoints(g, dem);
-    storeGrid(dem, grid);
+    if (!storeGrid(dem, grid)) result.unallocatedValues = std::ssize(dem.values);
   } else {
     grid->Set_Cvt_Par(0, 0, dem.demDx, dem.demDy, 0, 0, nullptr);
+    result.unallocatedValues = dem.unallocatedValues;
   }
   residuals(points, cvt, *grid, &result);
   return result;

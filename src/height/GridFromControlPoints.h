@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,17 +38,26 @@ enum class GridBuildStatus {
   triangulationFailed,
 };
 
+struct GridPosition {
+  double lon = 0;
+  double lat = 0;
+};
+
 struct GridBuildResult {
   GridBuildStatus status = GridBuildStatus::built;
   // With pointNotConvertible: the index of the point that failed.
   std::size_t point = 0;
   // With triangulationFailed: the triangulator's explanation.
   std::string detail;
-  // When built: one per point, the residual of each control point.
+  // When built: one per point, the residual of each control point (N = 0 where
+  // the new grid gives no correction, as it lies outside it or next to nodes
+  // without value).
   std::vector<std::optional<double>> residuals;
-  // When built: the points (indices) where the new grid gives no correction, as
-  // they lie outside it or on nodes without value; their residual takes N = 0.
-  std::vector<std::size_t> pointsWithoutCorrection;
+  // When built without a grid for want of memory: the number of values the
+  // system had no memory for (0 otherwise).
+  std::int64_t unallocatedValues = 0;
+  // When built: one per point, its longitude and latitude in degrees.
+  std::vector<std::optional<GridPosition>> positions;
 };
 
 // Runs the computation. A point that the coordinate system cannot convert, or

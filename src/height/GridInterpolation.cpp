@@ -7,8 +7,16 @@
 namespace qageocvt {
 
 bool nodeHasValue(double z) {
-  return std::isfinite(z) && z < kNoValue;
+  return std::fabs(z) <= kLargestCorrection;  // NaN fails
 }
+
+namespace {
+
+bool takes(NodeRule rule, double z) {
+  return rule == NodeRule::geoid ? nodeHasValue(z) : std::isfinite(z) && z < kNoValue;
+}
+
+}  // namespace
 
 bool hasCells(const GridView& grid) {
   return grid.dLat > 0 && grid.dLon > 0 && grid.nLon >= 2 && grid.nLat >= 2 &&
@@ -20,15 +28,17 @@ bool inRadianWindow(double lon, double lat) {
   return lon > -kPi && lon < kPi && lat > -kHalfPi && lat < kHalfPi;
 }
 
-std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat) {
+std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat,
+                                           NodeRule rule) {
   if (inRadianWindow(lon, lat)) {
     lon *= kRadToDeg;
     lat *= kRadToDeg;
   }
-  return interpolateCorrectionDegrees(grid, lon, lat);
+  return interpolateCorrectionDegrees(grid, lon, lat, rule);
 }
 
-std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat) {
+std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat,
+                                                  NodeRule rule) {
   if (!hasCells(grid)) return std::nullopt;
   // The cell index is the quotient truncated toward zero; only cells 0 .. n-2
   // exist. Written so that NaN points have no value either.
@@ -46,7 +56,7 @@ std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double l
   const double zSE = grid.values[sw + 1];
   const double zNW = grid.values[nw];
   const double zNE = grid.values[nw + 1];
-  if (!nodeHasValue(zSW) || !nodeHasValue(zSE) || !nodeHasValue(zNW) || !nodeHasValue(zNE))
+  if (!takes(rule, zSW) || !takes(rule, zSE) || !takes(rule, zNW) || !takes(rule, zNE))
     return std::nullopt;
 
   const double fx = (lon - (i * grid.dLon + grid.lon0)) / grid.dLon;

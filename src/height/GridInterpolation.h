@@ -18,8 +18,21 @@ struct GridView {
 // Node values at or above this mark nodes without a value.
 inline constexpr float kNoValue = 9998.0f;
 
-// False for a node without a value: at or above kNoValue, or not finite (a NaN
-// or infinite node carries no correction either).
+// The largest correction, in metres, that a node can hold: the geoid lies within
+// about 110 m of the ellipsoid everywhere, so a node beyond this carries no
+// geoid's correction (PROJ's vgridshift takes such GTX nodes as no data too).
+inline constexpr double kLargestCorrection = 1000;
+
+// Which nodes a lookup takes as corrections.
+enum class NodeRule {
+  // CQaAltCvt's own: every finite node below kNoValue.
+  belowNoValueMark,
+  // The conversion chain's, the GTX export's and the pictures': nodeHasValue.
+  geoid,
+};
+
+// False for a node without a value: beyond +-kLargestCorrection (so also at or
+// above kNoValue), or not finite.
 bool nodeHasValue(double z);
 
 // True when the grid has at least one cell: positive spacings (not NaN), two
@@ -32,10 +45,12 @@ bool inRadianWindow(double lon, double lat);
 // The correction at a point, or nullopt where the grid has none: no grid, a
 // non-positive spacing or count, a point outside the cells (a point less than a
 // spacing west or south of the origin still uses the first cell), or a corner of
-// the cell without a value (nodeHasValue).
-std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat);
+// the cell that the rule takes as without value.
+std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat,
+                                           NodeRule rule);
 
 // The same for a point given in degrees, whatever its range (no unit rule).
-std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat);
+std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat,
+                                                  NodeRule rule);
 
 }  // namespace qageocvt

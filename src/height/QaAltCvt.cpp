@@ -55,10 +55,12 @@ void CQaAltCvt::Get_Cvt_Par(double* Lon0, double* Lat0, double* dLon, double* dL
 
 float CQaAltCvt::Get_Alt2Geo(double lon, double lat) const {
   const GridView view{m_lon0, m_lat0, m_dLon, m_dLat, m_nLon, m_nLat, m_grid};
-  return interpolateCorrection(view, lon, lat).value_or(0.0f);
+  return interpolateCorrection(view, lon, lat, NodeRule::belowNoValueMark).value_or(0.0f);
 }
 
-float CQaAltCvt::Get_Geo2Alt(double lon, double lat) const { return -Get_Alt2Geo(lon, lat); }
+float CQaAltCvt::Get_Geo2Alt(double lon, double lat) const {
+  return -Get_Alt2Geo(lon, lat);
+}
 
 void CQaAltCvt::Cvt_Alt2Geo(double lon, double lat, double h, double* out) const {
   *out = h + static_cast<double>(Get_Alt2Geo(lon, lat));
@@ -68,4 +70,6 @@ void CQaAltCvt::Cvt_Geo2Alt(double lon, double lat, double h, double* out) const
   *out = h + static_cast<double>(Get_Geo2Alt(lon, lat));
 }
 
-const char* CQaAltCvt::GetFilePN() const { return m_filePath; }
+const char* CQaAltCvt::GetFilePN() const {
+  return m_filePath;
+}

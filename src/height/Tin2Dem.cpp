@@ -229,6 +229,7 @@ bool Tin2Dem(Tin& tin, double baseX, double baseY, DemGrid& grid, int margin) {
       values.assign(static_cast<std::size_t>(columns * rows), kUnpainted);
     } catch (const std::bad_alloc&) {
       values.clear();
+      grid.unallocatedValues = static_cast<std::int64_t>(columns * rows);
     }
   }
   if (values.empty()) {

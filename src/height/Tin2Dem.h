@@ -37,13 +37,17 @@ struct DemGrid {
   std::int32_t columns = 0;
   std::int32_t rows = 0;
   std::vector<float> values;  // columns * rows
+  // Set by Tin2Dem when it produced no grid because the system refused memory
+  // for the values: how many values it asked for (0 otherwise).
+  std::int64_t unallocatedValues = 0;
 };
 
 // True when a grid was produced. Margin is the number of extra nodes on every
 // side of the network's bounding box. False, with no grid, for fewer than three
 // points, a network with no extent in x or in y, non-positive spacings, a
 // malformed network (non-finite numbers, a triangle index out of range), a grid
-// of three or fewer nodes in either direction, and a grid too large to hold.
+// of three or fewer nodes in either direction, a grid too large to hold, and a
+// grid whose values the system has no memory for (unallocatedValues).
 bool Tin2Dem(Tin& tin, double baseX, double baseY, DemGrid& grid, int margin);
 
 }  // namespace qageocvt

@@ -33,12 +33,9 @@ bool gatherable(const GridView& g) {
   return g.values.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 }
 
-// nodeHasValue on a promoted node: below the no-value mark and not -inf (NaN
-// fails the first test).
+// nodeHasValue on a promoted node: within +-kLargestCorrection (NaN fails).
 M hasValue(V z) {
-  const M belowMark = z < k(kNoValue);
-  const M aboveMinusInfinity = z > k(-std::numeric_limits<double>::infinity());
-  return hn::And(belowMark, aboveMinusInfinity);
+  return hn::Abs(z) <= k(kLargestCorrection);
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ void GridCorrection(const GridView& g, std::size_t n, const double* longitude,
   if (!hasCells(g) || !gatherable(g)) {
     // No cell at all, or too many nodes for the gather: the scalar lookup.
     for (std::size_t i = 0; i < n; ++i) {
-      const auto value = interpolateCorrection(g, longitude[i], latitude[i]);
+      const auto value = interpolateCorrection(g, longitude[i], latitude[i], NodeRule::geoid);
       correction[i] = value ? static_cast<double>(*value) : 0.0;
       verdict[i] = value ? kAccepted : kRejected;
     }

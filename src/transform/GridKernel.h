@@ -1,7 +1,7 @@
 // The height grid's bilinear lookup as a vector kernel: interpolateCorrection
-// (height/GridInterpolation) over a block, with its unit rule, its cells, its
-// nodes without a value and its float result, so that each lane equals the
-// scalar lookup bit for bit. The four corners of each lane's cell are gathered
+// (height/GridInterpolation) with NodeRule::geoid over a block, with its unit
+// rule, its cells, its nodes without a value and its float result, so that each
+// lane equals the scalar lookup bit for bit. The four corners of each lane's cell are gathered
 // with the CPU's gather instruction where it has one.
 #pragma once
 

@@ -124,8 +124,10 @@ PointStatus Transformer::Steps::convert(double* x, double* y, double* z) const {
   }
   if (grid) {
     // The class answers 0 where it has no correction, which cannot be told
-    // from a true 0: ask the grid itself.
-    if (!interpolateCorrection(gridView, L, B)) return PointStatus::noHeightCorrection;
+    // from a true 0, and takes any node below its no-value mark: ask the grid
+    // itself, with no node beyond what a geoid can have.
+    if (!interpolateCorrection(gridView, L, B, NodeRule::geoid))
+      return PointStatus::noHeightCorrection;
     if (heightStep == HeightStep::toLocal)
       grid->Cvt_Geo2Alt(L, B, outZ, &outZ);
     else

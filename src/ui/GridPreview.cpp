@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "height/GridColourMap.h"
+#include "height/GridInterpolation.h"
 
 namespace qageocvt::ui {
 
@@ -16,7 +17,7 @@ QImage gridImage(const GridView& grid) {
   if (count == 0 || grid.values.size() < count) return {};
   float minValue = kNoValue, maxValue = -kNoValue;
   for (std::size_t k = 0; k < count; ++k)
-    if (grid.values[k] < kNoValue) {
+    if (nodeHasValue(grid.values[k])) {
       minValue = std::min(minValue, grid.values[k]);
       maxValue = std::max(maxValue, grid.values[k]);
     }

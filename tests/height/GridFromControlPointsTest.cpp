@@ -220,7 +220,6 @@ TEST(GridFromControlPoints, GridsPastTheWestAndSouthEndsStayInDegrees) {
     EXPECT_NEAR(g.lon0, c.lon0, 1e-3) << c.name;
     EXPECT_NEAR(g.lat0, c.lat0, 1e-3) << c.name;
     EXPECT_NEAR(g.dLon, 0.00999, 1e-6) << c.name;
-    EXPECT_TRUE(result.pointsWithoutCorrection.empty()) << c.name;
     for (std::size_t k = 0; k < c.points.size(); ++k) {
       ASSERT_TRUE(result.residuals[k]) << c.name << " " << c.points[k].id;
       EXPECT_NEAR(*result.residuals[k], 0.0, 1e-4) << c.name << " " << c.points[k].id;
@@ -228,17 +227,22 @@ TEST(GridFromControlPoints, GridsPastTheWestAndSouthEndsStayInDegrees) {
   }
 }
 
-// Corrections of 9998 m or more mark nodes without value: the points get none.
-TEST(GridFromControlPoints, PointsWithoutCorrectionAreNamed) {
+// Corrections of 9998 m or more mark nodes without value: the points get none,
+// and their residual takes N = 0; their positions are given in degrees.
+TEST(GridFromControlPoints, PointsWithoutCorrectionTakeNoCorrection) {
   const Points points = {row("A", 116.0, 39.0, 10100, 100), row("B", 116.1, 39.0, 10100, 100),
                          row("C", 116.0, 39.1, 10100, 100)};
   CQaAltCvt cvt;
   const GridBuildResult result =
       buildGridFromControlPoints(points, geodeticSystem(), 0.01, 0.01, &cvt);
   ASSERT_EQ(result.status, GridBuildStatus::built);
-  EXPECT_EQ(result.pointsWithoutCorrection, (std::vector<std::size_t>{0, 1, 2}));
-  ASSERT_TRUE(result.residuals[0]);
-  EXPECT_NEAR(*result.residuals[0], -10000.0, 1e-6) << "N = 0 where the grid gives none";
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    ASSERT_TRUE(result.residuals[k]) << k;
+    EXPECT_NEAR(*result.residuals[k], -10000.0, 1e-6) << k << ": N = 0 where the grid gives none";
+    ASSERT_TRUE(result.positions[k]) << k;
+    EXPECT_NEAR(result.positions[k]->lon, points[k].grdX, 1e-9) << k;
+    EXPECT_NEAR(result.positions[k]->lat, points[k].grdY, 1e-9) << k;
+  }
 }
 
 TEST(GridFromControlPoints, EqualSpacingsAreAveragedOthersComputedApart) {

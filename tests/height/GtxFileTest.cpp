@@ -28,9 +28,10 @@ std::string hexOf(const std::string& bytes) {
 }
 
 TEST(GtxFile, HeaderAndValuesAreBigEndianRowsFromTheSouth) {
-  // 3 x 2 nodes from (115, 39); the second row's first node has no value
-  // (9998), its second is just below the limit and keeps its value.
-  const std::vector<float> values = {1.0f, 2.0f, -5.5f, 9998.0f, 9997.5f, 2.0f};
+  // 3 x 2 nodes from (115, 39); in the second row 9998 (the GeoID file's no-value
+  // mark) and -1000.5 (beyond the 1000 m a geoid can reach) have no value, 1000
+  // keeps its value.
+  const std::vector<float> values = {1.0f, 2.0f, -5.5f, 9998.0f, 1000.0f, -1000.5f};
   const qageocvt::GridView grid{115.0, 39.0, 0.5, 0.25, 3, 2, values};
   // Expected bytes: Python struct.pack('>d' / '>i' / '>f', ...).
   const std::string expected =
@@ -44,8 +45,8 @@ TEST(GtxFile, HeaderAndValuesAreBigEndianRowsFromTheSouth) {
       "40000000"
       "c0b00000"  // row 0 (south): 1, 2, -5.5
       "c2b1c711"
-      "461c3600"
-      "40000000";  // row 1: no value (-88.8888), 9997.5, 2
+      "447a0000"
+      "c2b1c711";  // row 1: no value (-88.8888), 1000, no value
   EXPECT_EQ(hexOf(qageocvt::encodeGtx(grid)), expected);
 }
 

@@ -61,9 +61,12 @@ def height_points(examples) -> np.ndarray:
 
 
 def test_build_agrees_with_geocvt(tmp_path, examples, geocvt):
+    # The library fills the nodes outside the points' hull with their mean, as
+    # geocvt does with --fill-mean.
     out = tmp_path / "cli.grd"
     geocvt("grid", "build", "--crs", str(examples / "wgs84-geodetic.gcd"), "-i",
-           str(examples / "height-points-wgs84.txt"), "--spacing", "0.05", "-o", str(out))
+           str(examples / "height-points-wgs84.txt"), "--spacing", "0.05", "--fill-mean", "-o",
+           str(out))
     cli = qageocvt.HeightGrid.load(out)
     grid, residuals = qageocvt.HeightGrid.build(height_points(examples), 0.05, residuals=True)
     assert (grid.origin, grid.spacing, grid.shape) == (cli.origin, cli.spacing, cli.shape)

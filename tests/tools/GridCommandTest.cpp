@@ -41,19 +41,22 @@ std::string quoted(const std::string& s) {
 TEST(GridCommand, BuildInfoAndPlotTheExample) {
   TempDir dir;
   const std::string grid = dir.file("g.grd");
-  const ToolResult build = runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " +
-                                         quoted(kPoints) + " --spacing 0.05 -o " + quoted(grid));
+  const ToolResult build =
+      runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " + quoted(kPoints) +
+                    " --spacing 0.05 --fill-mean -o " + quoted(grid));
   ASSERT_EQ(build.exitCode, 0) << build.err;
   EXPECT_NE(build.out.find("grid: 85 x 75 nodes"), std::string::npos) << build.out;
   EXPECT_NE(build.out.find("RMS of 36 residuals: "), std::string::npos) << build.out;
   EXPECT_NE(build.out.find("  H17 "), std::string::npos) << build.out;
-  // The committed example grid is the same computation.
+  // The committed example grid is the same computation, the library's and the
+  // calculator dialog's.
   EXPECT_EQ(readFile(grid), readFile(kExamples + "/height-grid.grd"));
 
   const ToolResult info = runGeocvtLine("grid info " + quoted(grid));
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("grid: 85 x 75 nodes"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("nodes without value (9998 or more, or not finite): 0 of 6375"),
+  EXPECT_NE(info.out.find("nodes without value (beyond 1000 m, 9998 included, or not finite): 0 "
+                          "of 6375"),
             std::string::npos)
       << info.out;
 
@@ -164,22 +167,42 @@ TEST(GridCommand, BuildAtTheEdgesOfTheAngleRangeKeepsTheGridInPlace) {
   }
 }
 
-// A grid that gives its own control points no correction is refused: corrections
-// of 9998 m or more mark nodes without value.
+// A grid that gives its own control points no correction is refused: no geoid
+// has a correction beyond 1000 m, and 9998 m or more marks nodes without value.
 TEST(GridCommand, BuildRefusesAGridWithoutCorrectionAtItsPoints) {
   TempDir dir;
-  writeFile(dir.file("big.txt"),
-            "a 116 39 10100 100\nb 116.1 39 10100 100\nc 116.05 39.1 10100 100\n");
-  const std::string grid = dir.file("big.grd");
-  const ToolResult run =
-      runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " + quoted(dir.file("big.txt")) +
-                    " --spacing 0.01 -o " + quoted(grid));
-  EXPECT_EQ(run.exitCode, 2) << run.out;
-  EXPECT_NE(run.err.find("point a gets no correction from the grid built from it"),
-            std::string::npos)
-      << run.err;
-  std::ifstream absent(grid);
-  EXPECT_FALSE(absent.good()) << "nothing is written";
+  for (const char* correction : {"10000", "2000"}) {
+    const std::string c = correction;
+    writeFile(dir.file("big.txt"),
+              "a 116 39 " + c + " 0\nb 116.1 39 " + c + " 0\nc 116.05 39.1 " + c + " 0\n");
+    const std::string grid = dir.file("big.grd");
+    const ToolResult run =
+        runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " +
+                      quoted(dir.file("big.txt")) + " --spacing 0.01 -o " + quoted(grid));
+    EXPECT_EQ(run.exitCode, 2) << c << ": " << run.out;
+    EXPECT_NE(run.err.find("point a gets no correction from the grid built from it"),
+              std::string::npos)
+        << c << ": " << run.err;
+    std::ifstream absent(grid);
+    EXPECT_FALSE(absent.good()) << c << ": nothing is written";
+  }
+}
+
+// With too little memory for the grid's values, the refusal names memory, not
+// the spacing, and nothing is written.
+TEST(GridCommand, BuildWithoutMemoryForTheGridSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any such limit allows";
+#endif
+  TempDir dir;
+  // hand: the example's 4.2 x 3.7 degrees every 0.0002 degree, about 21000 x
+  // 18500 nodes (1.5 GB), in an address space of 200 MB
+  const ToolResult run = qageocvt::test::runGeocvtWithAddressLimit(
+      200000, {"grid", "build", "--crs", kGeodetic, "-i", kPoints, "--spacing", "0.0002", "-o",
+               dir.file("g.grd")});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("not enough memory for the grid's"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("g.grd")));
 }
 
 // Output lines "ID x y z" by ID.
@@ -231,6 +254,66 @@ TEST(GridCommand, ConvertToLocalHeightsAndBack) {
   EXPECT_NEAR(std::atof(again[1][3].c_str()), 310.7, 2e-4);
 }
 
+// A right triangle of points 0.2 degree a side, corrections 10, 11 and 12 m
+// (mean 11), spacing 0.01 degree. The grid reaches the triangle's bounding box
+// and two nodes more, so its north-east corner lies far outside the points'
+// hull: there build leaves the nodes without value unless --fill-mean fills
+// them with the mean. P lies about 11 cells outside the hull, Q inside it.
+TEST(GridCommand, NodesBeyondTheHullHaveNoValueUnlessFilledWithTheMean) {
+  TempDir dir;
+  writeFile(dir.file("t.txt"), "a 116 39 110 100\nb 116.2 39 111 100\nc 116 39.2 112 100\n");
+  writeFile(dir.file("in.txt"), "P 116.18 39.18 100\nQ 116.05 39.05 100\n");
+  struct Row {
+    const char* what;
+    const char* flag;
+    const char* built;    // in build's report
+    const char* info;     // in info's report, or null for no fill line
+    int convertExit;      // of convert --geoid on P and Q
+    const char* pHeight;  // P's local height, or null when P fails
+  };
+  const Row rows[] = {
+      {"default", "", "without value", nullptr, 1, nullptr},
+      // hand: the mean 11 at every corner of P's cell, 100 - 11
+      {"--fill-mean", " --fill-mean", "holding the mean correction",
+       "nodes holding the border's value 11.000000", 0, "89.0000"},
+  };
+  for (const Row& row : rows) {
+    const std::string grid = dir.file("g.grd");
+    const ToolResult build =
+        runGeocvtLine("grid build --crs " + quoted(kGeodetic) + " -i " + quoted(dir.file("t.txt")) +
+                      " --spacing 0.01" + row.flag + " -o " + quoted(grid));
+    ASSERT_EQ(build.exitCode, 0) << row.what << ": " << build.err;
+    const std::string beyond = "nodes more than one cell outside the points' hull: ";
+    const std::size_t at = build.out.find(beyond);
+    ASSERT_NE(at, std::string::npos) << row.what << ": " << build.out;
+    EXPECT_GT(std::atoi(build.out.c_str() + at + beyond.size()), 100) << row.what;
+    EXPECT_NE(build.out.find(row.built, at), std::string::npos) << row.what << ": " << build.out;
+
+    const ToolResult info = runGeocvtLine("grid info " + quoted(grid));
+    const std::string empty = "nodes without value (beyond 1000 m, 9998 included, or not finite): ";
+    const std::size_t counted = info.out.find(empty);
+    ASSERT_NE(counted, std::string::npos) << row.what << ": " << info.out;
+    EXPECT_EQ(std::atoi(info.out.c_str() + counted + empty.size()) > 0, row.info == nullptr)
+        << row.what << ": " << info.out;
+    EXPECT_EQ(info.out.find("nodes holding the border's value") != std::string::npos,
+              row.info != nullptr)
+        << row.what << ": " << info.out;
+    if (row.info) EXPECT_NE(info.out.find(row.info), std::string::npos) << info.out;
+
+    const ToolResult local = runGeocvtLine("convert --from " + quoted(kGeodetic) + " --to " +
+                                           quoted(kGeodetic) + " -i " + quoted(dir.file("in.txt")) +
+                                           " --geoid " + quoted(grid) + " --height local");
+    EXPECT_EQ(local.exitCode, row.convertExit) << row.what << ": " << local.err;
+    const auto lines = fields(local.out);
+    ASSERT_EQ(lines.size(), row.pHeight ? 2u : 1u) << row.what << ": " << local.out;
+    if (row.pHeight)
+      EXPECT_EQ(lines[0][3], row.pHeight) << row.what;
+    else
+      EXPECT_NE(local.err.find("line 1: no correction"), std::string::npos) << local.err;
+    EXPECT_EQ(lines.back()[0], "Q") << row.what;
+  }
+}
+
 TEST(GridCommand, ConvertGeoidOptionsAreChecked) {
   TempDir dir;
   writeFile(dir.file("short.grd"), "too short");
@@ -262,8 +345,8 @@ TEST(GridCommand, ConvertGeoidOptionsAreChecked) {
 
 TEST(GridCommand, BuildWritesIntoAFifoAndKeepsAnOutputsMode) {
   TempDir dir;
-  const std::string build =
-      "grid build --crs " + quoted(kGeodetic) + " -i " + quoted(kPoints) + " --spacing 0.05 -o ";
+  const std::string build = "grid build --crs " + quoted(kGeodetic) + " -i " + quoted(kPoints) +
+                            " --spacing 0.05 --fill-mean -o ";
   const std::string fifo = dir.file("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   // The reader is there first, so geocvt's open does not wait; the grid (25 kB)

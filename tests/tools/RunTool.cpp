@@ -34,8 +34,9 @@ std::vector<std::string> words(const std::string& arguments) {
   return out;
 }
 
-ToolResult runGeocvtIn(char** environment, const std::vector<std::string>& args,
-                       const std::string& input) {
+// Runs program with argv (program first) and the input on standard input.
+ToolResult runIn(char** environment, const std::vector<std::string>& argvStrings,
+                 const std::string& input) {
   TempDir dir;
   const std::string in = dir.file("stdin"), out = dir.file("stdout"), err = dir.file("stderr");
   writeFile(in, input);
@@ -46,15 +47,14 @@ ToolResult runGeocvtIn(char** environment, const std::vector<std::string>& args,
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-  std::vector<std::string> argvStrings{GEOCVT_BINARY};
-  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+  std::vector<std::string> strings = argvStrings;
   std::vector<char*> argv;
-  for (std::string& s : argvStrings) argv.push_back(s.data());
+  for (std::string& s : strings) argv.push_back(s.data());
   argv.push_back(nullptr);
 
   ToolResult result;
   pid_t pid = 0;
-  if (posix_spawn(&pid, GEOCVT_BINARY, &actions, nullptr, argv.data(), environment) == 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -65,10 +65,25 @@ ToolResult runGeocvtIn(char** environment, const std::vector<std::string>& args,
   return result;
 }
 
+ToolResult runGeocvtIn(char** environment, const std::vector<std::string>& args,
+                       const std::string& input) {
+  std::vector<std::string> argv{GEOCVT_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runIn(environment, argv, input);
+}
+
 }  // namespace
 
 ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& input) {
   return runGeocvtIn(environ, args, input);
+}
+
+ToolResult runGeocvtWithAddressLimit(long kib, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"/bin/sh", "-c",
+                                "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"",
+                                GEOCVT_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runIn(environ, argv, "");
 }
 
 ToolResult runGeocvtWithFaults(const std::vector<std::string>& settings,

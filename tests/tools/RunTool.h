@@ -20,6 +20,10 @@ ToolResult runGeocvt(const std::vector<std::string>& args, const std::string& in
 ToolResult runGeocvtWithFaults(const std::vector<std::string>& settings,
                                const std::vector<std::string>& args);
 
+// The same with geocvt's address space limited to `kib` KiB (the shell's
+// ulimit -v), so that large allocations fail.
+ToolResult runGeocvtWithAddressLimit(long kib, const std::vector<std::string>& args);
+
 // The same with the arguments in one line, words split at blanks and grouped by
 // single quotes as in a shell ("convert --from 'a b.gcd'"); no other shell syntax.
 ToolResult runGeocvtLine(const std::string& arguments);

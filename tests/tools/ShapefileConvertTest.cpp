@@ -387,6 +387,11 @@ TEST(ShapefileConvert, DamagedInputExitsTwoAndKeepsTheOldOutput) {
       {"truncated .shx", "shx", 110, "", "truncated"},
       {".shx counts beyond the file", "shx", 24, bigEndian(1000), "truncated"},
       {".shx entry beyond the .shp", "shx", 108, bigEndian(100000), "outside the .shp"},
+      // both entries at record 1: without the check, that record would be read
+      // (and written) once for every entry
+      {"every .shx entry at record 1", "shx", 108, bigEndian(50) + bigEndian(56),
+       "overlaps or precedes"},
+      {".shp record numbered 7 first", "shp", 100, bigEndian(7), "record number in the .shp is 7"},
       {".dbf with another record count", "dbf", 4, littleEndian(3), "records"},
       {"huge part count", "shp", 100 + 8 + 36, littleEndian(0x7fffffff), "do not fit"},
       {"negative point count", "shp", 100 + 8 + 40, littleEndian(0x80000000), "negative"},

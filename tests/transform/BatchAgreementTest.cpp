@@ -254,10 +254,13 @@ TEST(BatchAgreement, HeightGridStepBothWaysOnEveryTarget) {
   for (int j = 0; j < 5; ++j)
     for (int i = 0; i < 5; ++i)
       values.push_back(static_cast<float>(10 + (115 + i) / 100.0 + (38 + j) / 1000.0));
-  // Nodes without a value: the no-value mark, NaN and -inf.
+  // Nodes without a value: the no-value mark, NaN, -inf, and nodes beyond the
+  // 1000 m that a geoid can reach.
   values[3 * 5 + 2] = 9999;
   values[1 * 5 + 0] = std::numeric_limits<float>::quiet_NaN();
   values[0 * 5 + 4] = -std::numeric_limits<float>::infinity();
+  values[2 * 5 + 3] = 5000;
+  values[4 * 5 + 1] = -3e38f;
   CQaAltCvt grid;
   grid.Set_Cvt_Par(115, 38, 1, 1, 5, 5, values.data());
   // A grid of one column has no cell: every point is refused.

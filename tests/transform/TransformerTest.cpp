@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -267,6 +268,49 @@ TEST(Transformer, EveryStatusNamesTheStepThatRejectedThePoint) {
       EXPECT_EQ(p.z, kInf) << c.name;
       EXPECT_STRNE(qageocvt::describe(status), "") << c.name;
     }
+  }
+}
+
+// No geoid departs from the ellipsoid by more than about 110 m: the chain takes
+// a node beyond 1000 m (or not finite) as one without value, in the single-point
+// and the array path alike, while CQaAltCvt keeps its own rule (only 9998 or
+// more marks no value) and answers the interpolated value there.
+TEST(Transformer, NodesBeyondAThousandMetresGiveNoCorrection) {
+  struct Row {
+    const char* name;
+    float node;  // the north-east node of the one cell; the others hold 20 m
+    bool corrected;
+  };
+  const Row rows[] = {
+      {"1000 m", 1000.0f, true},       {"-1000 m", -1000.0f, true}, {"1000.5 m", 1000.5f, false},
+      {"5000 m", 5000.0f, false},      {"9997 m", 9997.0f, false},  {"-3e38", -3e38f, false},
+      {"-infinity", -INFINITY, false},
+  };
+  for (const Row& row : rows) {
+    float values[] = {20, 20, 20, row.node};
+    CQaAltCvt grid;
+    grid.Set_Cvt_Par(116, 39, 1, 1, 2, 2, values);
+    const Transformer t(wgs84Geodetic(), wgs84Utm50(), nullptr, DatumDirection::sourceToDestination,
+                        &grid, HeightStep::toLocal);
+    // hand: the cell's centre takes a quarter of each node
+    const double corrected = 100 - (60 + static_cast<double>(row.node)) / 4;
+    Xyz single{116.5, 39.5, 100};
+    const PointStatus status = t.transform(&single.x, &single.y, &single.z);
+    std::vector<double> x{116.5}, y{39.5}, z{100};
+    std::vector<PointStatus> statuses(1);
+    t.transform(std::span<double>(x), std::span<double>(y), std::span<double>(z),
+                std::span<PointStatus>(statuses));
+    const PointStatus expected =
+        row.corrected ? PointStatus::converted : PointStatus::noHeightCorrection;
+    EXPECT_EQ(status, expected) << row.name;
+    EXPECT_EQ(statuses[0], expected) << row.name << ", array";
+    if (row.corrected) {
+      EXPECT_NEAR(single.z, corrected, 1e-4) << row.name;
+      EXPECT_NEAR(z[0], corrected, 1e-4) << row.name << ", array";
+    }
+    if (std::isfinite(row.node))
+      EXPECT_EQ(grid.Get_Alt2Geo(116.5, 39.5), static_cast<float>((60 + row.node) / 4))
+          << row.name << ": the class's own answer";
   }
 }
 

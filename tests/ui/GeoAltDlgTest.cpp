@@ -191,7 +191,8 @@ TEST_F(GeoAltDlgTest, AFileNamedWithTheChooserReceivesTheCalculatedGrid) {
 
 #ifdef QAGEOCVT_GEOCVT_TOOL
 // The calculated grid reaches the host unchanged: the same grid that the
-// command-line tool builds from the same points, coordinate system and spacing.
+// command-line tool builds from the same points, coordinate system and spacing
+// with the calculator's fill (--fill-mean).
 TEST_F(GeoAltDlgTest, EndToEndTheHostGetsTheGridThatTheToolBuilds) {
   const std::string host_file = dir.file("host.grd");
   const std::string tool_file = dir.file("tool.grd");
@@ -214,7 +215,7 @@ TEST_F(GeoAltDlgTest, EndToEndTheHostGetsTheGridThatTheToolBuilds) {
   const auto [status, output] =
       runCommand("'" QAGEOCVT_GEOCVT_TOOL "' grid build --crs '" QAGEOCVT_EXAMPLES
                  "/wgs84-geodetic.gcd' -i '" QAGEOCVT_EXAMPLES
-                 "/height-points-wgs84.txt' --spacing 0.11666 -o '" +
+                 "/height-points-wgs84.txt' --spacing 0.11666 --fill-mean -o '" +
                  tool_file + "' 2>&1");
   ASSERT_EQ(status, 0) << output;
   const Geometry fromTool = geometryOfFile(tool_file);

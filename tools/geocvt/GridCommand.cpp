@@ -17,10 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "BorderFill.h"
 #include "ControlPointTables.h"
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "GridPicture.h"
+#include "NodesBeyondHull.h"
 #include "OutputFile.h"
 #include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
@@ -44,6 +46,7 @@ struct BuildOptions {
   std::string input;
   std::string output;
   std::string spacing;
+  bool fillMean = false;
   TableOptions table;
 };
 
@@ -66,6 +69,7 @@ struct PlotOptions {
 
 struct GridSummary {
   qageocvt::GridView view;
+  float* values = nullptr;  // the grid's own
   float minValue = 0;
   float maxValue = 0;
   long long noValue = 0;
@@ -74,10 +78,9 @@ struct GridSummary {
 GridSummary summarise(CQaAltCvt& grid) {
   GridSummary s;
   qageocvt::GridView& v = s.view;
-  float* values = nullptr;
-  grid.Get_Cvt_Par(&v.lon0, &v.lat0, &v.dLon, &v.dLat, &v.nLon, &v.nLat, &values);
-  if (values != nullptr)
-    v.values = {values, static_cast<std::size_t>(v.nLon) * static_cast<std::size_t>(v.nLat)};
+  grid.Get_Cvt_Par(&v.lon0, &v.lat0, &v.dLon, &v.dLat, &v.nLon, &v.nLat, &s.values);
+  if (s.values != nullptr)
+    v.values = {s.values, static_cast<std::size_t>(v.nLon) * static_cast<std::size_t>(v.nLat)};
   bool any = false;
   for (const float value : v.values) {
     if (!qageocvt::nodeHasValue(value)) {
@@ -160,6 +163,10 @@ int runBuild(const BuildOptions& options) {
       qageocvt::buildGridFromControlPoints(points, cvt, disX, disY, &grid);
   if (result.status != qageocvt::GridBuildStatus::built)
     return fail(qageocvt::gridBuildRefusal(result, points, options.crs));
+  if (result.unallocatedValues > 0)
+    return fail("not enough memory for the grid's " + std::to_string(result.unallocatedValues) +
+                " values (" + std::to_string(result.unallocatedValues * 4 / 1000000) +
+                " MB); a larger --spacing makes a smaller grid; nothing written");
   const GridSummary summary = summarise(grid);
   if (summary.view.values.empty()) {
     char spacing[64];
@@ -167,14 +174,31 @@ int runBuild(const BuildOptions& options) {
     return fail(std::string("the control points give no grid (a spacing of ") + spacing +
                 " is below 0.00001 degree, or the grid would be too large)");
   }
-  if (!result.pointsWithoutCorrection.empty())
-    return fail("point " + points[result.pointsWithoutCorrection.front()].id +
-                " gets no correction from the grid built from it (it lies outside the grid, "
-                "or on nodes without value: corrections of 9998 m or more); nothing written");
+  std::vector<PlanePoint> positions;
+  for (const auto& position : result.positions)
+    if (position) positions.push_back({position->lon, position->lat});
+  const long long beyondHull = options.fillMean
+                                   ? countNodesBeyondHull(summary.view, positions)
+                                   : clearNodesBeyondHull(summary.view, positions, summary.values);
+  for (std::size_t k = 0; k < points.size(); ++k)
+    if (const auto& p = result.positions[k];
+        p && !qageocvt::interpolateCorrectionDegrees(summary.view, p->lon, p->lat,
+                                                     qageocvt::NodeRule::geoid))
+      return fail("point " + points[k].id +
+                  " gets no correction from the grid built from it (it lies next to nodes "
+                  "without value, such as corrections beyond 1000 m); nothing written");
   errno = 0;
   if (grid.Save2File(options.output.c_str()) != 1) return fail(writeFailure(options.output, errno));
   std::printf("spacing requested: %g x %g (coordinate units)\n", disX, disY);
   printGeometry(summary);
+  if (options.fillMean)
+    std::printf(
+        "nodes more than one cell outside the points' hull: %lld, holding the mean "
+        "correction\n",
+        beyondHull);
+  else
+    std::printf("nodes more than one cell outside the points' hull: %lld, without value\n",
+                beyondHull);
   std::printf("residuals (grid correction minus point correction, m):\n");
   double sum = 0;
   int count = 0;
@@ -198,8 +222,13 @@ int runInfo(const InfoOptions& options) {
   printGeometry(s);
   if (s.noValue < static_cast<long long>(s.view.values.size()))
     std::printf("values: %.6f .. %.6f\n", s.minValue, s.maxValue);
-  std::printf("nodes without value (9998 or more, or not finite): %lld of %zu\n", s.noValue,
-              s.view.values.size());
+  std::printf("nodes without value (beyond 1000 m, 9998 included, or not finite): %lld of %zu\n",
+              s.noValue, s.view.values.size());
+  if (const std::optional<BorderFill> fill = borderFill(s.view))
+    std::printf(
+        "nodes holding the border's value %.6f, a fill (grid build --fill-mean fills "
+        "beyond the control points with their mean): %lld of %zu\n",
+        fill->value, fill->nodes, s.view.values.size());
   return kAllConverted;
 }
 
@@ -253,7 +282,7 @@ bool readPicturePoints(const PlotOptions& options, const qageocvt::GridView& gri
                    showable(point.id).c_str(), options.points.c_str());
     PicturePoint p{lon * qageocvt::kRadToDeg, lat * qageocvt::kRadToDeg, point.id, {}};
     // The grid's unit rule applies to the radians as it does in the library.
-    if (const auto n = qageocvt::interpolateCorrection(grid, lon, lat))
+    if (const auto n = qageocvt::interpolateCorrection(grid, lon, lat, qageocvt::NodeRule::geoid))
       p.residual = *n - (h - point.altZ);
     out->push_back(std::move(p));
   }
@@ -311,7 +340,9 @@ void addGridCommand(CLI::App& app, int* exitCode) {
       "Build a grid from control points \"ID GrdX GrdY GrdZ AltZ\" (GrdZ ellipsoidal, AltZ "
       "local height; a first line with their count, or a CSV whose columns --columns "
       "chooses: the table options of convert apply); prints its geometry and every point's "
-      "residual.");
+      "residual. Nodes more than one cell outside the points' convex hull are left without "
+      "value, so that convert --geoid reports \"no correction\" there rather than a height "
+      "from the mean.");
   b->add_option("--crs", build->crs, std::string("System of GrdX, GrdY: ") + kSystemForms)
       ->required();
   b->add_option("-i,--input", build->input, "Control-point table; -: standard input")->required();
@@ -322,10 +353,16 @@ void addGridCommand(CLI::App& app, int* exitCode) {
                 "Node spacing D or D,DY in the units of GrdX, GrdY (default: a thirtieth of "
                 "the smaller extent)");
   b->add_option("-o,--output", build->output, "GeoID file to write")->required();
+  b->add_flag("--fill-mean", build->fillMean,
+              "Fill the nodes outside the hull with the points' mean correction instead, as the "
+              "library and the calculator dialog do (corrections there are guesses: a metre or "
+              "more off a few cells out)");
   b->callback([build, exitCode] { *exitCode = runBuild(*build); });
 
   auto info = std::make_shared<InfoOptions>();
-  CLI::App* i = grid->add_subcommand("info", "Geometry, value range and no-value count of a grid");
+  CLI::App* i = grid->add_subcommand(
+      "info",
+      "Geometry, value range, the count of nodes without value and of nodes holding a fill");
   i->add_option("grid", info->grid, "GeoID file")->required();
   i->callback([info, exitCode] { *exitCode = runInfo(*info); });
 
@@ -343,7 +380,7 @@ void addGridCommand(CLI::App& app, int* exitCode) {
       "plot",
       "Draw a grid for a report: coloured cells (north up; nodes without value blank), axes, a "
       "colour bar in metres, a title; with --points the control points as rings and their convex "
-      "hull dashed (outside it the grid is extrapolated).");
+      "hull dashed (outside it grid build's nodes hold no value, or the mean with --fill-mean).");
   p->add_option("grid", plot->grid, "GeoID file")->required();
   p->add_option("-o,--output", plot->output, "Picture to write: .png, .svg or .pdf")->required();
   CLI::Option* points =

@@ -13,9 +13,10 @@
 namespace geocvt {
 namespace {
 
-// Shapes are gathered until their vertices fill a block, which is converted in
-// one call.
+// Shapes are gathered until their vertices or their number fill a block, which
+// is converted in one call.
 constexpr std::size_t kBlockVertices = 4096;
+constexpr std::size_t kBlockShapes = 4096;
 
 // shapelib writes the M block of polylines and polygons only. A multipatch's
 // (the M range, then one M per vertex, after the Z block: ESRI Shapefile
@@ -65,7 +66,7 @@ class ShapeBlock {
              ShapefileStats* stats)
       : m_transformer(transformer), m_output(output), m_errors(errors), m_stats(stats) {}
 
-  bool full() const { return m_x.size() >= kBlockVertices; }
+  bool full() const { return m_x.size() >= kBlockVertices || m_shapes.size() >= kBlockShapes; }
 
   void add(ShapePtr shape, int record) {
     const bool z = shapeTypeHasZ(shape->nSHPType);

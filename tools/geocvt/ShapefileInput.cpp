@@ -217,6 +217,15 @@ bool ShapefileInput::open(const std::string& shpPath, std::string* error) {
                std::to_string(length) + ", .shp size " + std::to_string(m_shpSize) + ")";
       return false;
     }
+    // Each record after the one before: no record is read twice, so what is
+    // read (and written) is bounded by the .shp's size.
+    if (i > 0 && offset < m_offsets.back() + 8 + m_lengths.back()) {
+      *error = m_files.shx + ": record " + std::to_string(i + 1) + " (offset " +
+               std::to_string(offset) + ") overlaps or precedes record " + std::to_string(i) +
+               " (offset " + std::to_string(m_offsets.back()) + ", length " +
+               std::to_string(m_lengths.back()) + "): the index is damaged";
+      return false;
+    }
     m_offsets.push_back(offset);
     m_lengths.push_back(length);
   }
@@ -266,6 +275,9 @@ bool ShapefileInput::checkRecordBytes(int record, std::string* error) {
   };
   if (::pread(::fileno(m_shp.get()), b, wanted, offset) != static_cast<ssize_t>(wanted))
     return fail("cannot be read");
+  if (bigEndian32(b) != record + 1)
+    return fail("its record number in the .shp is " + std::to_string(bigEndian32(b)) +
+                ": the .shx points at another record");
   if (std::int64_t{bigEndian32(b + 4)} * 2 != length)
     return fail("its length differs between .shp and .shx");
   const std::int32_t type = littleEndian32(b + 8);
