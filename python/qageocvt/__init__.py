@@ -10,8 +10,9 @@ and the conversion chain between two systems (``Transformer``)::
 
 ``qageocvt.pandas.transform`` converts named columns of a DataFrame and
 ``qageocvt.dask.transform`` those of a Dask DataFrame or a Dask array partition
-by partition. Every class pickles by value. Failures that the library explains
-raise ``qageocvt.Error`` with its message.
+by partition. Every class pickles by value. A file that does not exist raises
+``FileNotFoundError``; a file or value that the library refuses raises
+``qageocvt.Error``, a ``ValueError``, with its message.
 """
 
 from ._qageocvt import (
@@ -24,6 +25,7 @@ from ._qageocvt import (
     SevenParameterSolution,
     SevenParameters,
     Transformer,
+    __version__,
     describe,
 )
 

@@ -7,9 +7,12 @@ import numpy as np
 import numpy.typing as npt
 
 _Path = str | os.PathLike[str]
-_Coordinates = float | npt.ArrayLike
+_Floats = npt.NDArray[np.float64]
+_Codes = npt.NDArray[np.uint8]  # PointStatus codes
 
-class Error(RuntimeError): ...
+__version__: str
+
+class Error(ValueError): ...
 
 class CoordinateSystemParameters:
     @property
@@ -233,16 +236,96 @@ class Transformer:
         height: Literal["local", "ellipsoidal"] | None = None,
         always_xy: bool = True,
     ) -> Transformer: ...
+    # Scalars give floats (and an int status), arrays float64 arrays of the
+    # broadcast shape (and a uint8 status array); z adds a third coordinate.
+    @overload
     def transform(
         self,
-        x: _Coordinates,
-        y: _Coordinates,
-        z: _Coordinates | None = None,
+        x: float,
+        y: float,
+        z: None = None,
         errcheck: bool = False,
         *,
-        status: bool = False,
+        status: Literal[False] = False,
         threads: int = 1,
-    ) -> tuple[npt.NDArray[np.float64], ...]: ...
+    ) -> tuple[float, float]: ...
+    @overload
+    def transform(
+        self,
+        x: float,
+        y: float,
+        z: float,
+        errcheck: bool = False,
+        *,
+        status: Literal[False] = False,
+        threads: int = 1,
+    ) -> tuple[float, float, float]: ...
+    @overload
+    def transform(
+        self,
+        x: float,
+        y: float,
+        z: None = None,
+        errcheck: bool = False,
+        *,
+        status: Literal[True],
+        threads: int = 1,
+    ) -> tuple[float, float, int]: ...
+    @overload
+    def transform(
+        self,
+        x: float,
+        y: float,
+        z: float,
+        errcheck: bool = False,
+        *,
+        status: Literal[True],
+        threads: int = 1,
+    ) -> tuple[float, float, float, int]: ...
+    @overload
+    def transform(
+        self,
+        x: npt.ArrayLike,
+        y: npt.ArrayLike,
+        z: None = None,
+        errcheck: bool = False,
+        *,
+        status: Literal[False] = False,
+        threads: int = 1,
+    ) -> tuple[_Floats, _Floats]: ...
+    @overload
+    def transform(
+        self,
+        x: npt.ArrayLike,
+        y: npt.ArrayLike,
+        z: npt.ArrayLike,
+        errcheck: bool = False,
+        *,
+        status: Literal[False] = False,
+        threads: int = 1,
+    ) -> tuple[_Floats, _Floats, _Floats]: ...
+    @overload
+    def transform(
+        self,
+        x: npt.ArrayLike,
+        y: npt.ArrayLike,
+        z: None = None,
+        errcheck: bool = False,
+        *,
+        status: Literal[True],
+        threads: int = 1,
+    ) -> tuple[_Floats, _Floats, _Codes]: ...
+    @overload
+    def transform(
+        self,
+        x: npt.ArrayLike,
+        y: npt.ArrayLike,
+        z: npt.ArrayLike,
+        errcheck: bool = False,
+        *,
+        status: Literal[True],
+        threads: int = 1,
+    ) -> tuple[_Floats, _Floats, _Floats, _Codes]: ...
     @property
     def src(self) -> CoordinateSystem: ...
     @property

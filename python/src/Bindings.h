@@ -9,8 +9,9 @@
 
 namespace qageocvt::python {
 
-// A failure the library explains (a file it cannot read, points it cannot
-// solve from); it reaches Python as qageocvt.Error with the library's words.
+// A file or value the library refuses (a file it cannot read, a parameter out
+// of its range, points it cannot solve from); it reaches Python as
+// qageocvt.Error, a ValueError, with the library's words.
 class LibraryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -33,7 +34,12 @@ void bindTransformer(pybind11::module_& m);
 pybind11::object coordinateSystemFromUserInput(const pybind11::object& value);
 
 // The text an EPSG code (int), str or path names a system by; TypeError for
-// anything else.
+// anything else, FileNotFoundError (see requireFile) for a path, or a str that
+// is a file's name by its form, that leads to nothing.
 std::string systemText(const pybind11::object& value);
+
+// Raises the OSError of the path that cannot be reached (FileNotFoundError for
+// one that does not exist) before a loader refuses it in its own words.
+void requireFile(const std::string& path);
 
 }  // namespace qageocvt::python

@@ -62,9 +62,9 @@ void setChecked(CQaGeoCvt* cvt, const RawParameters& p) {
   const auto& [ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale, elevationId, text] = p;
   if (const auto problem =
           parameterSetProblem(ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale))
-    throw py::value_error(problem->key + ": " + problem->reason);
+    throw LibraryError(problem->key + ": " + problem->reason);
   if (text.size() >= CQaGeoCvt::kTextCapacity)
-    throw py::value_error("height_adjustment: longer than 255 characters");
+    throw LibraryError("height_adjustment: longer than 255 characters");
   setParameters(cvt, {ellipsoid, projection, a, b, lat0, lon0, fe, fn, scale, elevationId, text});
 }
 
@@ -96,19 +96,19 @@ KeywordParameters parameters(const CQaGeoCvt& cvt) {
 // The axes for Set_Cvt_Par: a and b (the flattening for the Lambert kind).
 std::pair<double, double> axes(int ellipsoid, int projection, std::optional<double> a,
                                std::optional<double> b, std::optional<double> f) {
-  if (b && f) throw py::value_error("give semi_minor_axis or flattening, not both");
+  if (b && f) throw LibraryError("give semi_minor_axis or flattening, not both");
   double tableA = 0, tableB = 0;
   const bool tabled = ellipsoid >= 0 && ellipsoid < kUserDefined;
   if (tabled) {
     // The Lambert kind only stores the code and keeps the axes it is given.
     if (projection != kLambert && (a || b || f))
-      throw py::value_error("ellipsoid " + ellipsoidName(ellipsoid) +
-                            " has fixed axes; give them with ellipsoid='UserDefine'");
+      throw LibraryError("ellipsoid " + ellipsoidName(ellipsoid) +
+                         " has fixed axes; give them with ellipsoid='UserDefine'");
     CQaGeoCvt::GetEplsDefPar(ellipsoid, &tableA, &tableB, nullptr);
     if (!a) a = tableA;
     if (!b && !f) b = tableB;
   } else if (!a || !(b || f)) {
-    throw py::value_error(
+    throw LibraryError(
         "a user-defined ellipsoid needs semi_major_axis and semi_minor_axis or flattening");
   }
   if (projection == kLambert) return {*a, f ? *f : (*a - *b) / *a};
@@ -118,17 +118,17 @@ std::pair<double, double> axes(int ellipsoid, int projection, std::optional<doub
 double scaleValue(int projection, std::optional<double> scale,
                   std::optional<std::pair<double, double>> parallels) {
   if (projection == kLambert) {
-    if (scale) throw py::value_error("a Lambert system takes standard_parallels, not scale");
-    if (!parallels) throw py::value_error("a Lambert system needs standard_parallels=(p1, p2)");
+    if (scale) throw LibraryError("a Lambert system takes standard_parallels, not scale");
+    if (!parallels) throw LibraryError("a Lambert system needs standard_parallels=(p1, p2)");
     return packParallelsAsWritten(parallels->first, parallels->second);
   }
-  if (parallels) throw py::value_error("standard_parallels belong to the Lambert projection");
+  if (parallels) throw LibraryError("standard_parallels belong to the Lambert projection");
   double fixed = 0;
   CQaGeoCvt::GetProjDefPar(projection, &fixed);
   if (fixed != 0) {
     if (scale && *scale != fixed)
-      throw py::value_error(projectionName(projection) + " has the fixed scale factor " +
-                            py::repr(py::float_(fixed)).cast<std::string>());
+      throw LibraryError(projectionName(projection) + " has the fixed scale factor " +
+                         py::repr(py::float_(fixed)).cast<std::string>());
     return fixed;
   }
   return scale.value_or(1.0);
@@ -237,6 +237,7 @@ void bindCoordinateSystem(py::module_& m) {
       .def_static(
           "load",
           [](const std::filesystem::path& path) {
+            requireFile(path.string());
             auto cvt = std::make_unique<CQaGeoCvt>();
             std::string error;
             if (!loadCoordinateSystem(path.string(), cvt.get(), &error)) throw LibraryError(error);

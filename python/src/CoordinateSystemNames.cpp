@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "Bindings.h"
+
 namespace py = pybind11;
 
 namespace qageocvt::python {
@@ -30,8 +32,8 @@ int code(const py::object& value, const std::array<std::string_view, N>& names, 
     if (folded(names[i]) == wanted) return static_cast<int>(i);
   std::string known;
   for (const auto name : names) known += (known.empty() ? "" : ", ") + std::string(name);
-  throw py::value_error("unknown " + std::string(what) + " '" + value.cast<std::string>() +
-                        "' (known: " + known + ")");
+  throw LibraryError("unknown " + std::string(what) + " '" + value.cast<std::string>() +
+                     "' (known: " + known + ")");
 }
 
 }  // namespace

@@ -31,8 +31,12 @@ RegistryDescription described(const CQaGeoCvt& cvt) {
 std::string systemText(const py::object& value) {
   if (py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value))
     return "EPSG:" + std::to_string(value.cast<long long>());
-  if (py::isinstance<py::str>(value) || py::hasattr(value, "__fspath__"))
-    return py::module_::import("os").attr("fspath")(value).cast<std::string>();
+  const bool isPath = !py::isinstance<py::str>(value) && py::hasattr(value, "__fspath__");
+  if (py::isinstance<py::str>(value) || isPath) {
+    std::string text = py::module_::import("os").attr("fspath")(value).cast<std::string>();
+    if (isPath || looksLikePath(text)) requireFile(text);
+    return text;
+  }
   throw py::type_error(
       "a coordinate system is a CoordinateSystem, an EPSG code (int), or a str or path: a "
       ".gcd or .prj file, 'EPSG:4547', a PROJ string, WKT or PROJJSON");
@@ -66,7 +70,7 @@ void bindCoordinateSystemRegistry(py::module_& m) {
               if (d.esriWkt.empty()) throw LibraryError(d.name + " has no ESRI WKT form");
               return d.esriWkt;
             }
-            throw py::value_error("version must be 'WKT2_2019' or 'WKT1_ESRI'");
+            throw LibraryError("version must be 'WKT2_2019' or 'WKT1_ESRI'");
           },
           py::arg("version") = "WKT2_2019",
           "The system as WKT: 'WKT2_2019' or 'WKT1_ESRI' (a shapefile's .prj). The registered "

@@ -60,11 +60,11 @@ py::array_t<float> valueArray(const Geometry& g) {
 void setGrid(CQaAltCvt* grid, double lon0, double lat0, double dLon, double dLat,
              const Values& values) {
   if (!std::isfinite(lon0) || !std::isfinite(lat0))
-    throw py::value_error("origin must be finite (longitude, latitude) in degrees");
+    throw LibraryError("origin must be finite (longitude, latitude) in degrees");
   if (!(dLon > 0 && dLat > 0 && std::isfinite(dLon) && std::isfinite(dLat)))
-    throw py::value_error("spacing must be positive (dlon, dlat) in degrees");
+    throw LibraryError("spacing must be positive (dlon, dlat) in degrees");
   if (!values || values.ndim() != 2 || values.shape(0) < 1 || values.shape(1) < 1)
-    throw py::value_error("values must be a non-empty array of shape (nlat, nlon)");
+    throw LibraryError("values must be a non-empty array of shape (nlat, nlon)");
   const int nLat = static_cast<int>(values.shape(0)), nLon = static_cast<int>(values.shape(1));
   const bool radians = inRadianWindow(lon0, lat0);
   const double k = radians ? kDegree : 1;
@@ -112,7 +112,7 @@ py::object build(const py::object& points, const py::object& spacing, const CQaG
     disX = disY = spacing.cast<double>();
   }
   if (!(disX > 0 && disY > 0 && std::isfinite(disX) && std::isfinite(disY)))
-    throw py::value_error("spacing must be positive, in the units of the points' system");
+    throw LibraryError("spacing must be positive, in the units of the points' system");
   CQaGeoCvt geodetic;  // WGS84 longitude and latitude in degrees
   auto grid = std::make_unique<CQaAltCvt>();
   GridBuildResult result;
@@ -157,6 +157,7 @@ void bindHeightGrid(py::module_& m) {
       .def_static(
           "load",
           [](const std::filesystem::path& path) {
+            requireFile(path.string());
             auto grid = std::make_unique<CQaAltCvt>();
             std::string error;
             if (!loadHeightGrid(path.string(), grid.get(), &error)) throw LibraryError(error);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Bindings.h"
+
 namespace py = pybind11;
 
 namespace qageocvt::python {
@@ -9,8 +11,8 @@ namespace qageocvt::python {
 Table table(const py::object& value, py::ssize_t columns, const char* name) {
   const Table t = converted<Table>(value);
   if (!t || t.ndim() != 2 || t.shape(1) != columns) {
-    throw py::value_error(std::string(name) + " must be an array of shape (n, " +
-                          std::to_string(columns) + ")");
+    throw LibraryError(std::string(name) + " must be an array of shape (n, " +
+                       std::to_string(columns) + ")");
   }
   return t;
 }

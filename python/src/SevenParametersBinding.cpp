@@ -38,7 +38,7 @@ Values values(const CQaPar7Cvt& par7) {
 
 void setValues(CQaPar7Cvt* par7, const Values& v) {
   for (const double x : v)
-    if (!std::isfinite(x)) throw py::value_error("seven parameters must be finite numbers");
+    if (!std::isfinite(x)) throw LibraryError("seven parameters must be finite numbers");
   par7->Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
 }
 
@@ -83,7 +83,7 @@ Par7CalculationOptions calculationOptions(const py::object& detect, bool planOnl
   if (py::isinstance<py::str>(detect)) {
     const std::string rule = detect.cast<std::string>();
     if (rule != "2sigma" && rule != "snooping")
-      throw py::value_error("detect must be False, True, '2sigma' or 'snooping'");
+      throw LibraryError("detect must be False, True, '2sigma' or 'snooping'");
     options.detect = true;
     options.snooping = rule == "snooping";
   } else {
@@ -97,8 +97,8 @@ Solution solve(const py::object& src, const py::object& dst, const py::object& d
   const std::vector<tagDPT3D> from = pointRows(src, "src");
   const std::vector<tagDPT3D> to = pointRows(dst, "dst");
   if (from.size() != to.size())
-    throw py::value_error("src and dst hold " + std::to_string(from.size()) + " and " +
-                          std::to_string(to.size()) + " points; they must hold the same");
+    throw LibraryError("src and dst hold " + std::to_string(from.size()) + " and " +
+                       std::to_string(to.size()) + " points; they must hold the same");
   std::vector<Par7ControlPoint> points(from.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     points[i].id = std::to_string(i);
@@ -224,6 +224,7 @@ void bindSevenParameters(py::module_& m) {
       .def_static(
           "load",
           [](const std::filesystem::path& path) {
+            requireFile(path.string());
             auto parameters = std::make_unique<DatumParameters>();
             std::string error;
             if (!loadDatumParameters(path.string(), parameters.get(), &error))
@@ -274,7 +275,7 @@ void bindSevenParameters(py::module_& m) {
           [](const DatumParameters& p) { return py::make_tuple(values(p), recordState(p)); },
           [](const py::tuple& state) {
             if (state.size() != 2)
-              throw py::value_error("not a SevenParameters state: (values, record)");
+              throw LibraryError("not a SevenParameters state: (values, record)");
             DatumParameters parameters;
             setValues(&parameters.par7, state[0].cast<Values>());
             setRecord(&parameters, state[1]);

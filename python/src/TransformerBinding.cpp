@@ -36,15 +36,19 @@ struct PyTransformer {
 };
 
 // An object of the bound class T, or one loaded from the path the value holds
-// (then *name is the path).
+// (then *name is the path). A path that leads nowhere raises the OSError of
+// requireFile, but for a loader that also reads codes ("EPSG:15919") a str of
+// that form.
 template <typename T, typename Loader>
-T objectOrFile(const py::object& value, Loader load, const char* what, std::string* name) {
+T objectOrFile(const py::object& value, Loader load, const char* what, std::string* name,
+               bool readsCodes = false) {
   if (py::isinstance<T>(value)) return value.cast<T>();
   if (!py::isinstance<py::str>(value) && !py::hasattr(value, "__fspath__"))
     throw py::type_error(std::string(what) + " must be a " +
                          py::str(py::type::of<T>().attr("__name__")).cast<std::string>() +
                          " or the path of its file");
   const std::string path = py::module_::import("os").attr("fspath")(value).cast<std::string>();
+  if (!(readsCodes && py::isinstance<py::str>(value) && isEpsgCode(path))) requireFile(path);
   T object;
   std::string error;
   if (!load(path, &object, &error)) throw LibraryError(error);
@@ -68,14 +72,14 @@ ConversionSystem systemOf(const py::object& value) {
 HeightStep heightStep(const std::string& height) {
   if (height == "local") return HeightStep::toLocal;
   if (height == "ellipsoidal") return HeightStep::toEllipsoidal;
-  throw py::value_error("height must be 'local' or 'ellipsoidal'");
+  throw LibraryError("height must be 'local' or 'ellipsoidal'");
 }
 
 // The direction the keywords ask for, if they ask.
 std::optional<DatumDirection> requested(const py::object& direction, bool inverse,
                                         bool firstOrder) {
   if (int(!direction.is_none()) + int(inverse) + int(firstOrder) > 1)
-    throw py::value_error("direction, par7_inverse and par7_first_order exclude each other");
+    throw LibraryError("direction, par7_inverse and par7_first_order exclude each other");
   if (inverse) return DatumDirection::destinationToSource;
   if (firstOrder) return DatumDirection::sourceToDestinationFirstOrder;
   if (direction.is_none()) return std::nullopt;
@@ -92,24 +96,23 @@ std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst
   std::optional<DatumParameters> datum;
   if (!par7.is_none()) {
     std::string name;
-    datum = objectOrFile<DatumParameters>(par7, &loadDatumParametersOrCode, "par7", &name);
+    datum = objectOrFile<DatumParameters>(par7, &loadDatumParametersOrCode, "par7", &name, true);
     datum->name = name;
   }
   const std::optional<DatumDirection> asked = requested(direction, inverse, firstOrder);
-  if (asked && !datum)
-    throw py::value_error("direction, par7_inverse and par7_first_order need par7");
+  if (asked && !datum) throw LibraryError("direction, par7_inverse and par7_first_order need par7");
   std::optional<ConversionHeightStep> grid;
   if (!geoid.is_none()) {
     grid.emplace();
     grid->grid = objectOrFile<CQaAltCvt>(geoid, &loadHeightGrid, "geoid", &grid->name);
   }
   if (grid.has_value() != height.has_value())
-    throw py::value_error("geoid and height ('local' or 'ellipsoidal') go together");
+    throw LibraryError("geoid and height ('local' or 'ellipsoidal') go together");
   if (grid) grid->step = heightStep(*height);
   std::string error;
   std::optional<Conversion> conversion = makeConversion(
       std::move(source), std::move(destination), std::move(datum), asked, std::move(grid), &error);
-  if (!conversion) throw py::value_error(error);
+  if (!conversion) throw LibraryError(error);
   for (const std::string& warning : conversionWarnings(*conversion))
     if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
   auto t = std::make_unique<PyTransformer>();
@@ -251,9 +254,9 @@ py::tuple state(const PyTransformer& t) {
 // A state is only taken whole and with every field of its own type: a tampered
 // one must not load files or change the datum direction.
 std::unique_ptr<PyTransformer> fromState(const py::tuple& s) {
-  if (s.size() != 6) throw py::value_error("not a Transformer state (six fields)");
+  if (s.size() != 6) throw LibraryError("not a Transformer state (six fields)");
   const auto expect = [](bool ok, const char* what) {
-    if (!ok) throw py::value_error(std::string("not a Transformer state: ") + what);
+    if (!ok) throw LibraryError(std::string("not a Transformer state: ") + what);
   };
   expect(py::isinstance<CQaGeoCvt>(s[0]) && py::isinstance<CQaGeoCvt>(s[1]),
          "src and dst must be CoordinateSystems");
@@ -310,7 +313,7 @@ void bindTransformer(py::module_& m) {
       "describe",
       [](int code) {
         if (code < 0 || code > static_cast<int>(PointStatus::noHeightCorrection))
-          throw py::value_error("no point status has the code " + std::to_string(code));
+          throw LibraryError("no point status has the code " + std::to_string(code));
         return std::string(describe(static_cast<PointStatus>(code)));
       },
       py::arg("status"), "The reason a point with this status code failed ('' for converted).");
@@ -341,7 +344,7 @@ void bindTransformer(py::module_& m) {
              const py::object& direction, const py::object& geoid,
              std::optional<std::string> height, bool alwaysXy) {
             if (!alwaysXy)
-              throw py::value_error(
+              throw LibraryError(
                   "qageocvt takes longitude, latitude and easting, northing in that order "
                   "whatever a definition declares: always_xy must be True");
             return make(crsFrom, crsTo, par7, false, false, direction, geoid, std::move(height));

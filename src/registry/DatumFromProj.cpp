@@ -25,6 +25,12 @@ bool among(int code, const int (&codes)[N]) {
   return false;
 }
 
+std::string text(const char* s) {
+  return s != nullptr ? s : "";
+}
+
+}  // namespace
+
 bool isEpsgCode(const std::string& input) {
   if (input.size() < 6) return false;
   for (std::size_t i = 0; i < 5; ++i)
@@ -33,12 +39,6 @@ bool isEpsgCode(const std::string& input) {
     if (!std::isdigit(static_cast<unsigned char>(input[i]))) return false;
   return true;
 }
-
-std::string text(const char* s) {
-  return s != nullptr ? s : "";
-}
-
-}  // namespace
 
 bool loadDatumParametersOrCode(const std::string& input, DatumParameters* parameters,
                                std::string* error) {

@@ -21,4 +21,8 @@ namespace qageocvt {
 bool loadDatumParametersOrCode(const std::string& input, DatumParameters* parameters,
                                std::string* error);
 
+// True for the form of such a code, "EPSG:" in any case and digits, whether or
+// not proj.db has it.
+bool isEpsgCode(const std::string& input);
+
 }  // namespace qageocvt

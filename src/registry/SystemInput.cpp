@@ -31,6 +31,8 @@ std::string asCrsDefinition(const std::string& definition) {
   return definition;
 }
 
+}  // namespace
+
 bool looksLikePath(const std::string& input) {
   auto endsWith = [&input](const char* suffix) {
     const std::string s = suffix;
@@ -43,8 +45,6 @@ bool looksLikePath(const std::string& input) {
          (input.find('/') != std::string::npos && input.find('[') == std::string::npos &&
           input.find('+') == std::string::npos && input.find('{') == std::string::npos);
 }
-
-}  // namespace
 
 bool loadSystem(const std::string& input, ConversionSystem* system, std::string* error) {
   std::string definition = trimmed(input);

@@ -22,4 +22,9 @@ bool loadSystem(const std::string& input, ConversionSystem* system, std::string*
 // The same through a converter only (front ends that keep no ConversionSystem).
 bool loadSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error);
 
+// True when the input names a file by its form (an extension the loader reads,
+// or a slash in a text that holds none of a definition's characters), which
+// loadSystem then reads as a file or refuses as missing.
+bool looksLikePath(const std::string& input);
+
 }  // namespace qageocvt

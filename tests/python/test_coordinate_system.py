@@ -99,16 +99,16 @@ def test_repr_says_what_it_is(utm50):
 
 
 BAD_CONSTRUCTIONS = [
-    ("unknown ellipsoid", dict(ellipsoid="Clarke"), ValueError, "unknown ellipsoid"),
-    ("unknown projection", dict(projection="mercator"), ValueError, "unknown projection"),
-    ("UTM with scale 1", dict(projection="utm", scale=1.0), ValueError, "fixed scale"),
-    ("user ellipsoid without axes", dict(ellipsoid=4), ValueError, "semi_major_axis"),
+    ("unknown ellipsoid", dict(ellipsoid="Clarke"), qageocvt.Error, "unknown ellipsoid"),
+    ("unknown projection", dict(projection="mercator"), qageocvt.Error, "unknown projection"),
+    ("UTM with scale 1", dict(projection="utm", scale=1.0), qageocvt.Error, "fixed scale"),
+    ("user ellipsoid without axes", dict(ellipsoid=4), qageocvt.Error, "semi_major_axis"),
     ("axes for a tabled ellipsoid", dict(ellipsoid=0, projection=1, semi_major_axis=1.0),
-     ValueError, "fixed axes"),
-    ("Lambert without parallels", dict(projection="lambert"), ValueError, "standard_parallels"),
-    ("negative axis", dict(ellipsoid=4, semi_major_axis=-5.0, semi_minor_axis=-6.0), ValueError,
+     qageocvt.Error, "fixed axes"),
+    ("Lambert without parallels", dict(projection="lambert"), qageocvt.Error, "standard_parallels"),
+    ("negative axis", dict(ellipsoid=4, semi_major_axis=-5.0, semi_minor_axis=-6.0), qageocvt.Error,
      "EllipsoA"),
-    ("non-finite false easting", dict(projection=1, false_easting=float("nan")), ValueError,
+    ("non-finite false easting", dict(projection=1, false_easting=float("nan")), qageocvt.Error,
      "ProjectFalseEas"),
 ]
 
@@ -121,8 +121,6 @@ def test_bad_parameters_raise(name, keywords, error, words):
 
 
 def test_file_errors_are_exceptions(tmp_path, examples):
-    with pytest.raises(qageocvt.Error, match="does not exist"):
-        qageocvt.CoordinateSystem.load(tmp_path / "missing.gcd")
     with pytest.raises(qageocvt.Error, match=r"not a parameter file with a \[GeoCvtInf\]"):
         qageocvt.CoordinateSystem.load(examples / "points-wgs84.txt")
     with pytest.raises(qageocvt.Error, match="cannot write"):

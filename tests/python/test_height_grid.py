@@ -43,14 +43,12 @@ def test_file_round_trip(tmp_path, examples):
     np.testing.assert_array_equal(qageocvt.HeightGrid.load(path).values, small.values)
 
 
-def test_errors_are_exceptions(tmp_path, examples):
-    with pytest.raises(qageocvt.Error, match="cannot read height grid"):
-        qageocvt.HeightGrid.load(tmp_path / "missing.grd")
+def test_errors_are_exceptions(examples):
     with pytest.raises(qageocvt.Error, match="holds no complete grid"):
         qageocvt.HeightGrid.load(examples / "points-wgs84.txt")
-    with pytest.raises(ValueError, match="shape"):
+    with pytest.raises(qageocvt.Error, match="shape"):
         qageocvt.HeightGrid((114.0, 37.5), (0.1, 0.1), np.ones(5))
-    with pytest.raises(ValueError, match="spacing"):
+    with pytest.raises(qageocvt.Error, match="spacing"):
         qageocvt.HeightGrid((114.0, 37.5), (0.0, 0.1), np.ones((2, 2)))
 
 

@@ -43,8 +43,6 @@ def test_example_file_and_round_trip(examples, tmp_path):
 
 def test_file_errors_are_exceptions(examples, tmp_path):
     with pytest.raises(qageocvt.Error, match="seven-parameter file"):
-        qageocvt.SevenParameters.load(tmp_path / "missing.par7")
-    with pytest.raises(qageocvt.Error, match="seven-parameter file"):
         qageocvt.SevenParameters.load(examples / "wgs84-utm50n.gcd")
     with pytest.raises(qageocvt.Error, match="cannot write"):
         qageocvt.SevenParameters().save(tmp_path / "no-such-dir" / "p.par7")

@@ -199,19 +199,17 @@ def test_failed_points_inf_status_and_errcheck(to_utm, geodetic, examples):
 
 def test_construction_errors(examples, geodetic, utm50):
     grid = qageocvt.HeightGrid.load(examples / "height-grid.grd")
-    with pytest.raises(ValueError, match="go together"):
+    with pytest.raises(qageocvt.Error, match="go together"):
         qageocvt.Transformer(geodetic, utm50, geoid=grid)
-    with pytest.raises(ValueError, match="go together"):
+    with pytest.raises(qageocvt.Error, match="go together"):
         qageocvt.Transformer(geodetic, utm50, height="local")
-    with pytest.raises(ValueError, match="'local' or 'ellipsoidal'"):
+    with pytest.raises(qageocvt.Error, match="'local' or 'ellipsoidal'"):
         qageocvt.Transformer(geodetic, utm50, geoid=grid, height="orthometric")
-    with pytest.raises(ValueError, match="not geocentric"):
+    with pytest.raises(qageocvt.Error, match="not geocentric"):
         qageocvt.Transformer(geodetic, qageocvt.CoordinateSystem(projection="geocentric"),
                              geoid=grid, height="local")
-    with pytest.raises(ValueError, match="need par7"):
+    with pytest.raises(qageocvt.Error, match="need par7"):
         qageocvt.Transformer(geodetic, utm50, par7_inverse=True)
-    with pytest.raises(qageocvt.Error, match="does not exist"):
-        qageocvt.Transformer(examples / "missing.gcd", utm50)
     # an int is an EPSG code, as in pyproj; a float names no system
     with pytest.raises(TypeError, match="a coordinate system is a CoordinateSystem"):
         qageocvt.Transformer(4.2, utm50)

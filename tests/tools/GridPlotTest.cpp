@@ -1,6 +1,7 @@
 // geocvt grid plot: the three file formats, the refusal of any other, the colours
-// of the cells (blank where a node has no value), the control points' labels and
-// hull; and the round ticks and the hull behind them.
+// of the cells in each palette (blank where a node has no value), the system in
+// the subtitle, the control points' labels and hull; and the round ticks and the
+// hull behind them.
 #include <qageocvt/QaAltCvt.h>
 
 #include <cairo.h>
@@ -107,7 +108,7 @@ TEST(GridPlot, AnUnknownExtensionIsRefused) {
   }
 }
 
-TEST(GridPlot, CellsInTheColourMapAndBlankWithoutValue) {
+TEST(GridPlot, CellsInThePaletteAndBlankWithoutValue) {
   TempDir dir;
   // 4 x 3 nodes, values 0 .. 11 from the south-west, (1, 1) without a value.
   std::vector<float> values(12);
@@ -117,34 +118,79 @@ TEST(GridPlot, CellsInTheColourMapAndBlankWithoutValue) {
   grid.Set_Cvt_Par(110, 30, 0.5, 0.5, 4, 3, values.data());
   const std::string path = dir.file("holes.grd");
   ASSERT_EQ(grid.Save2File(path.c_str()), 1);
-  const std::string png = dir.file("holes.png");
-  const ToolResult run = runGeocvtLine("grid plot '" + path + "' -o '" + png + "'");
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("1 nodes without value"), std::string::npos) << run.out;
-
   const qageocvt::GridView view{110, 30, 0.5, 0.5, 4, 3, values};
   const auto layout = geocvt::layoutPlot(view);
   ASSERT_TRUE(layout.has_value());
+
   const struct {
-    int i, j;
-    Rgb expected;
-    const char* source;
+    const char* option;
+    qageocvt::GridPalette palette;
+    const char* name;
+    Rgb smallest, largest;  // the ends of the palette
+  } palettes[] = {
+      {"", qageocvt::GridPalette::viridis, "viridis", {68, 1, 84}, {253, 231, 37}},
+      {" --palette cividis",
+       qageocvt::GridPalette::cividis,
+       "cividis",
+       {0, 34, 78},
+       {254, 232, 56}},
+      {" --palette Rainbow",
+       qageocvt::GridPalette::rainbow,
+       "rainbow",
+       {40, 60, 200},
+       {210, 40, 40}},
+  };
+  for (const auto& palette : palettes) {
+    const std::string png = dir.file(std::string(palette.name) + ".png");
+    const ToolResult run =
+        runGeocvtLine("grid plot '" + path + "' -o '" + png + "'" + palette.option);
+    ASSERT_EQ(run.exitCode, 0) << palette.option << ": " << run.err;
+    EXPECT_NE(run.out.find(std::string("colours (") + palette.name + ")"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1 nodes without value"), std::string::npos) << run.out;
+    const auto middle = qageocvt::gridValueColour(6, 0, 11, palette.palette);
+    ASSERT_TRUE(middle.has_value());
+    const struct {
+      int i, j;
+      Rgb expected;
+      const char* source;
+    } rows[] = {
+        {1, 1, {255, 255, 255}, "no value: the white page"},
+        {0, 0, palette.smallest, "0, the smallest: the palette's first colour"},
+        {3, 2, palette.largest, "11, the largest: the palette's last colour"},
+        {2, 1, {middle->r, middle->g, middle->b}, "6: gridValueColour(6, 0, 11)"},
+    };
+    for (const auto& row : rows) {
+      const Rgb got = pixelAt(png, layout->nodeCentre(view, row.i, row.j));
+      EXPECT_EQ(text(got), text(row.expected))
+          << palette.name << ", node " << row.i << "," << row.j << ": " << row.source;
+    }
+  }
+  const ToolResult unknown =
+      runGeocvtLine("grid plot '" + path + "' -o '" + dir.file("x.png") + "' --palette jet");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("jet"), std::string::npos) << unknown.err;
+}
+
+TEST(GridPlot, TheSubtitleNamesTheSystemOfCrs) {
+  TempDir dir;
+  const std::string svg = dir.file("s.svg");
+  const struct {
+    std::string crs;
+    const char* named;
   } rows[] = {
-      {1, 1, {255, 255, 255}, "no value: the white page"},
-      {0, 0, {40, 60, 200}, "0, the smallest: the ramp's first stop"},
-      {3, 2, {210, 40, 40}, "11, the largest: the ramp's last stop"},
-      {2, 1, {}, "6: gridValueColour(6, 0, 11)"},
+      {"'" + kExamples + "/wgs84-geodetic.gcd'", ">Coordinate system: WGS84 longitude/latitude</"},
+      {"EPSG:4490", ">Coordinate system: China2000 longitude/latitude on China 2000</"},
   };
   for (const auto& row : rows) {
-    Rgb expected = row.expected;
-    if (expected.r < 0) {
-      const auto c = qageocvt::gridValueColour(values[row.j * 4 + row.i], 0, 11);
-      ASSERT_TRUE(c.has_value());
-      expected = {c->r, c->g, c->b};
-    }
-    const Rgb got = pixelAt(png, layout->nodeCentre(view, row.i, row.j));
-    EXPECT_EQ(text(got), text(expected)) << "node " << row.i << "," << row.j << ": " << row.source;
+    const ToolResult run =
+        runGeocvtLine("grid plot '" + kGrid + "' -o '" + svg + "' --crs " + row.crs);
+    ASSERT_EQ(run.exitCode, 0) << row.crs << ": " << run.err;
+    EXPECT_NE(readFile(svg).find(row.named), std::string::npos) << row.crs;
   }
+  const ToolResult plain = runGeocvtLine("grid plot '" + kGrid + "' -o '" + svg + "'");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(readFile(svg).find("WGS84"), std::string::npos) << "no system without --crs";
 }
 
 TEST(GridPlot, PointsWithLabelsAndTheirHull) {

@@ -259,8 +259,8 @@ TEST_F(GeoAltDlgTest, ThePictureFollowsTheGrid) {
     auto* picture = control<QLabel>(d, CGeoAltDlg::kIdPicture);
     const QImage first = picture->pixmap().toImage();
     ASSERT_FALSE(first.isNull());
-    // Values rise with the node index: blue in the south-west corner, red in the
-    // north-east one (north up).
+    // Values rise with the node index: dark purple (more blue than red) in the
+    // south-west corner, yellow (more red than blue) in the north-east one (north up).
     const QRgb southWest = first.pixel(first.width() / 8, first.height() * 7 / 8);
     const QRgb northEast = first.pixel(first.width() * 7 / 8, first.height() / 8);
     EXPECT_GT(qBlue(southWest), qRed(southWest));
@@ -286,7 +286,7 @@ TEST_F(GeoAltDlgTest, NodesWithoutValueAreLeftBlankInThePicture) {
     const QRgb southEast = image.pixel(image.width() * 7 / 8, image.height() * 7 / 8);
     EXPECT_EQ(qAlpha(southWest), 0) << "the widget's background shows through";
     EXPECT_EQ(qAlpha(southEast), 255);
-    EXPECT_GT(qRed(southEast), qBlue(southEast)) << "7, the largest value, is red";
+    EXPECT_GT(qRed(southEast), qBlue(southEast)) << "7, the largest value, is yellow";
     click(d, kCancel);
   });
   host.Set_Cvt_Par_ByGUI(nullptr, nullptr, nullptr);

@@ -81,6 +81,8 @@ TEST(GeocvtDialogs, HelpAndArgumentErrorsNeedNoDisplay) {
     const char* shown;
   } cases[] = {
       {"--help", 0, "Usage:"},
+      // CMakeLists.txt's project(... VERSION), as the build passes it to this test.
+      {"--version", 0, "geocvt-dialogs " QAGEOCVT_PROJECT_VERSION "\n"},
       {"height --help", 0, "--calculator-screenshot"},
       {"par7 --help", 0, "--calculator-screenshot"},
       {"--no-such-option", 2, "--no-such-option"},

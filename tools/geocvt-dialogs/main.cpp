@@ -6,6 +6,7 @@
 // the seven-parameter dialog on a parameter set, and prints it afterwards.
 //
 //   geocvt-dialogs [FILE.gcd] [--screenshot PNG] [--chooser-screenshot PNG]
+//   geocvt-dialogs --version
 //   geocvt-dialogs height [GRID.grd] [--screenshot PNG] [--points FILE
 //                         [--calculator-screenshot PNG]]
 //   geocvt-dialogs par7 [PARAMS.gcd] [--screenshot PNG]
@@ -44,6 +45,7 @@
 #include <qageocvt/QaPar7Cvt.h>
 
 #include "TourSeam.h"
+#include "platform/Version.h"
 #include "ui/DisplayProbe.h"
 
 namespace {
@@ -271,6 +273,7 @@ int runPar7(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "par7") return runPar7(argc - 1, argv + 1);
   CLI::App app{"geocvt-dialogs: opens the coordinate-system dialog and prints the result"};
+  app.set_version_flag("--version", std::string("geocvt-dialogs ") + qageocvt::kVersion);
   std::string file;
   std::string screenshot;
   std::string chooserScreenshot;

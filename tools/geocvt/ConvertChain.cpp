@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "geocvt/CoordinateSystemParameters.h"
 #include "registry/DatumFromProj.h"
 #include "registry/SystemInput.h"
 
@@ -32,6 +33,12 @@ bool loadSystemOrFile(const std::string& input, qageocvt::ConversionSystem* syst
 
 bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error) {
   return qageocvt::loadSystem(input, cvt, error);
+}
+
+std::string describeNamedSystem(const qageocvt::ConversionSystem& system) {
+  std::string text = qageocvt::describeSystem(system.cvt);
+  if (!system.datum.empty()) text += " on " + system.datum;
+  return text;
 }
 
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {

@@ -23,6 +23,10 @@ inline constexpr const char* kSystemForms =
 // A system as --from, --to, --src, --dst and --crs name it (kSystemForms).
 bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* error);
 
+// A system for messages and pictures: "China2000 Gauss-Kruger, central meridian
+// 114°", and " on DATUM" when a registry named its datum.
+std::string describeNamedSystem(const qageocvt::ConversionSystem& system);
+
 // The options that decide the conversion, shared by geocvt convert and geocvt
 // proj (empty: not given).
 struct ChainOptions {

@@ -3,6 +3,7 @@
 #include <qageocvt/QaAltCvt.h>
 #include <qageocvt/QaGeoCvt.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,11 +30,13 @@
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridBuildRefusal.h"
+#include "height/GridColourMap.h"
 #include "height/GridFromControlPoints.h"
 #include "height/GridInterpolation.h"
 #include "height/GtxFile.h"
 #include "height/HeightPointFile.h"
 #include "platform/FileIo.h"
+#include "registry/SystemInput.h"
 
 namespace geocvt {
 namespace {
@@ -65,7 +69,14 @@ struct PlotOptions {
   std::string points;
   std::string crs;
   bool labels = false;
+  qageocvt::GridPalette palette = qageocvt::GridPalette::viridis;
 };
+
+// The names --palette takes.
+const std::map<std::string, qageocvt::GridPalette> kPalettes = {
+    {"viridis", qageocvt::GridPalette::viridis},
+    {"cividis", qageocvt::GridPalette::cividis},
+    {"rainbow", qageocvt::GridPalette::rainbow}};
 
 struct GridSummary {
   qageocvt::GridView view;
@@ -307,8 +318,18 @@ int runPlot(const PlotOptions& options) {
   std::string error;
   if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
   const GridSummary s = summarise(grid);
-  GridPicture picture{s.view,   fileName(options.grid), {}, options.labels, s.minValue, s.maxValue,
-                      s.noValue};
+  GridPicture picture{.grid = s.view,
+                      .name = fileName(options.grid),
+                      .palette = options.palette,
+                      .labels = options.labels,
+                      .minValue = s.minValue,
+                      .maxValue = s.maxValue,
+                      .noValue = s.noValue};
+  if (!options.crs.empty()) {
+    qageocvt::ConversionSystem system;
+    if (!qageocvt::loadSystem(options.crs, &system, &error)) return fail(error);
+    picture.system = describeNamedSystem(system);
+  }
   if (!options.points.empty() && !readPicturePoints(options, s.view, &picture.points, &error))
     return fail(error);
   if (!isShowable(picture.name))
@@ -320,10 +341,11 @@ int runPlot(const PlotOptions& options) {
   if (!bytes) return fail(error);
   if (!qageocvt::replaceFile(options.output, *bytes))
     return fail(writeFailure(options.output, errno));
+  const auto palette = std::find_if(kPalettes.begin(), kPalettes.end(),
+                                    [&](const auto& p) { return p.second == options.palette; });
   std::printf(
-      "colours: blue %.6f .. red %.6f m; %lld nodes without value (blank); %zu control "
-      "points\n",
-      s.minValue, s.maxValue, s.noValue, picture.points.size());
+      "colours (%s): %.6f .. %.6f m; %lld nodes without value (blank); %zu control points\n",
+      palette->first.c_str(), s.minValue, s.maxValue, s.noValue, picture.points.size());
   std::printf("written: %s\n", options.output.c_str());
   return kAllConverted;
 }
@@ -385,15 +407,20 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   p->add_option("-o,--output", plot->output, "Picture to write: .png, .svg or .pdf")->required();
   CLI::Option* points =
       p->add_option("--points", plot->points, "Control-point file whose points are drawn");
-  CLI::Option* crs =
-      p->add_option("--crs", plot->crs, std::string("System of the points: ") + kSystemForms);
+  CLI::Option* crs = p->add_option(
+      "--crs", plot->crs,
+      std::string("System of the grid and the points, named in the subtitle: ") + kSystemForms);
   CLI::Option* labels = p->add_flag(
       "--labels", plot->labels,
       "Label each point with its id and residual in metres: the grid's interpolated correction "
       "at the point minus the point's own correction (GrdZ - AltZ), as grid build lists them");
   points->needs(crs);
-  crs->needs(points);
   labels->needs(points);
+  p->add_option("--palette", plot->palette,
+                "Colours of the values: viridis (default; dark purple, blue, green, yellow, "
+                "lightness rising evenly), cividis (dark blue to yellow, alike for the "
+                "colour-blind) or rainbow (blue, cyan, green, yellow, red)")
+      ->transform(CLI::CheckedTransformer(kPalettes, CLI::ignore_case));
   p->callback([plot, exitCode] { *exitCode = runPlot(*plot); });
 }
 

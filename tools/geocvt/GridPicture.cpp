@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "ConvexHull.h"
 #include "NiceTicks.h"
 #include "PlotLayout.h"
 #include "PlotText.h"
-#include "height/GridColourMap.h"
 
 namespace geocvt {
 namespace {
@@ -53,8 +53,9 @@ cairo_surface_t* cellImage(const GridPicture& picture) {
     const long long j = g.nLat - 1 - static_cast<long long>(y) * g.nLat / h;
     for (int x = 0; x < w; ++x) {
       const long long i = static_cast<long long>(x) * g.nLon / w;
-      const auto colour = qageocvt::gridValueColour(
-          g.values[static_cast<std::size_t>(j * g.nLon + i)], picture.minValue, picture.maxValue);
+      const auto colour =
+          qageocvt::gridValueColour(g.values[static_cast<std::size_t>(j * g.nLon + i)],
+                                    picture.minValue, picture.maxValue, picture.palette);
       row[x] = colour ? argb(*colour) : 0u;
     }
   }
@@ -142,7 +143,7 @@ void drawColourBar(PlotText& text, cairo_t* cr, const GridPicture& p, const Plot
   const int stride = cairo_image_surface_get_stride(ramp);
   for (int y = 0; y < kRampSteps; ++y)
     *reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) =
-        argb(qageocvt::rampColour(1 - (y + 0.5) / kRampSteps));
+        argb(qageocvt::rampColour(1 - (y + 0.5) / kRampSteps, p.palette));
   cairo_surface_mark_dirty(ramp);
   paintImage(cr, ramp, bar, CAIRO_FILTER_BILINEAR);
   cairo_surface_destroy(ramp);
@@ -175,6 +176,8 @@ void drawTitle(PlotText& text, const GridPicture& p, const PlotLayout& l) {
                 l.geographic ? "longitude" : "x", l.geographic ? "latitude" : "y", g.dLon, unit,
                 g.dLat, unit);
   text.draw(subtitle, l.map.left, l.subtitleBaseline, kSubtitle, {0, 1});
+  if (!p.system.empty())
+    text.draw("Coordinate system: " + p.system, l.map.left, l.systemBaseline, kSubtitle, {0, 1});
 }
 
 void ring(cairo_t* cr, double x, double y) {
@@ -297,7 +300,7 @@ void drawLegend(PlotText& text, cairo_t* cr, const GridPicture& p, const PlotLay
 std::optional<std::string> renderGridPicture(const GridPicture& picture, PlotFormat format,
                                              std::string* error) {
   const GridView& g = picture.grid;
-  const std::optional<PlotLayout> layout = layoutPlot(g);
+  const std::optional<PlotLayout> layout = layoutPlot(g, !picture.system.empty());
   if (!layout || g.values.size() < static_cast<std::size_t>(g.nLon) * g.nLat) {
     *error = "the grid is empty or its spacing is not positive";
     return std::nullopt;

@@ -7,11 +7,12 @@
 namespace geocvt {
 namespace {
 
-constexpr double kMapLonger = 640;  // page units along the map's longer side
-constexpr double kMaxStretch = 5;   // the longest side ratio drawn as it is
-constexpr double kLeft = 96;        // latitude (or 7-digit y) labels and the axis title
-constexpr double kTop = 64;         // title, subtitle, the colour bar's unit
-constexpr double kBelowMap = 66;    // longitude labels, the axis title
+constexpr double kMapLonger = 640;    // page units along the map's longer side
+constexpr double kMaxStretch = 5;     // the longest side ratio drawn as it is
+constexpr double kLeft = 96;          // latitude (or 7-digit y) labels and the axis title
+constexpr double kTop = 64;           // title, subtitle, the colour bar's unit
+constexpr double kSubtitleLine = 16;  // a second line of the subtitle
+constexpr double kBelowMap = 66;      // longitude labels, the axis title
 constexpr double kLegendRow = 28;
 constexpr double kBarGap = 22;
 constexpr double kBarWidth = 18;
@@ -33,7 +34,7 @@ PagePoint PlotLayout::nodeCentre(const qageocvt::GridView& grid, int i, int j) c
   return toPage(grid.lon0 + i * grid.dLon, grid.lat0 + j * grid.dLat);
 }
 
-std::optional<PlotLayout> layoutPlot(const qageocvt::GridView& grid) {
+std::optional<PlotLayout> layoutPlot(const qageocvt::GridView& grid, bool systemLine) {
   if (grid.nLon < 1 || grid.nLat < 1 || !finitePositive(grid.dLon) || !finitePositive(grid.dLat) ||
       !std::isfinite(grid.lon0) || !std::isfinite(grid.lat0))
     return std::nullopt;
@@ -53,13 +54,15 @@ std::optional<PlotLayout> layoutPlot(const qageocvt::GridView& grid) {
   const double width = ratio <= 1 ? kMapLonger : kMapLonger / ratio;
   const double height = ratio <= 1 ? kMapLonger * ratio : kMapLonger;
 
-  l.map = {kLeft, kTop, width, height};
-  l.colourBar = {l.map.right() + kBarGap, kTop, kBarWidth, height};
+  const double top = kTop + (systemLine ? kSubtitleLine : 0);
+  l.map = {kLeft, top, width, height};
+  l.colourBar = {l.map.right() + kBarGap, top, kBarWidth, height};
   l.pageWidth = std::max(l.colourBar.right() + kRight, kMinPageWidth);
   l.legendBaseline = l.map.bottom() + kBelowMap + kLegendRow / 2;
   l.pageHeight = l.map.bottom() + kBelowMap + kLegendRow + 8;
   l.titleBaseline = 24;
   l.subtitleBaseline = 44;
+  l.systemBaseline = l.subtitleBaseline + kSubtitleLine;
   return l;
 }
 

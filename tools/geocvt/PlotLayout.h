@@ -35,6 +35,7 @@ struct PlotLayout {
   PageRect map;
   PageRect colourBar;  // right of the map, its full height; smallest value at the bottom
   double titleBaseline = 0, subtitleBaseline = 0;
+  double systemBaseline = 0;  // the subtitle's second line, naming the grid's system
   double legendBaseline = 0;  // the row of legend entries under the map
 
   PagePoint toPage(double x, double y) const;
@@ -43,7 +44,9 @@ struct PlotLayout {
   PagePoint nodeCentre(const qageocvt::GridView& grid, int i, int j) const;
 };
 
-// Nothing for a grid without nodes, or with a spacing that is not positive and finite.
-std::optional<PlotLayout> layoutPlot(const qageocvt::GridView& grid);
+// Nothing for a grid without nodes, or with a spacing that is not positive and
+// finite. With systemLine the subtitle has a second line, and the map starts
+// lower.
+std::optional<PlotLayout> layoutPlot(const qageocvt::GridView& grid, bool systemLine = false);
 
 }  // namespace geocvt

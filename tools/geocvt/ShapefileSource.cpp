@@ -1,7 +1,7 @@
 #include "ShapefileSource.h"
 
+#include "ConvertChain.h"
 #include "ShapefileInput.h"
-#include "geocvt/CoordinateSystemParameters.h"
 #include "platform/FileIo.h"
 #include "registry/SystemInput.h"
 #include "registry/SystemToProj.h"
@@ -14,12 +14,6 @@ namespace {
 bool sameSystem(const qageocvt::ConversionSystem& a, const qageocvt::ConversionSystem& b) {
   return qageocvt::sameSystem(a.cvt, b.cvt) &&
          (a.datum.empty() || b.datum.empty() || a.datum == b.datum);
-}
-
-std::string described(const qageocvt::ConversionSystem& system) {
-  std::string text = qageocvt::describeSystem(system.cvt);
-  if (!system.datum.empty()) text += " on " + system.datum;
-  return text;
 }
 
 }  // namespace
@@ -43,8 +37,9 @@ bool resolveShapefileSource(ConvertOptions* options, std::string* error) {
     return false;
   }
   if (sameSystem(given, recorded)) return true;
-  *error = "--from " + given.name + " (" + described(given) + ") is not the system of " + prj +
-           " (" + described(recorded) + "); give --ignore-prj to convert from --from anyway";
+  *error = "--from " + given.name + " (" + describeNamedSystem(given) + ") is not the system of " +
+           prj + " (" + describeNamedSystem(recorded) +
+           "); give --ignore-prj to convert from --from anyway";
   return false;
 }
 

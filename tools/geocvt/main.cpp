@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "ConvertCommand.h"
 #include "CrsCommand.h"
@@ -12,6 +13,8 @@
 #include "Par7Command.h"
 #include "ProjCommand.h"
 #include "SignalCleanup.h"
+#include "UsageError.h"
+#include "platform/Version.h"
 
 int main(int argc, char** argv) {
   // Every named temporary of the run goes when a signal ends it, the library's
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
   const geocvt::SignalCleanup cleanup;
   CLI::App app{"geocvt: geodetic coordinate conversion on point files"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("geocvt ") + qageocvt::kVersion);
   int exitCode = geocvt::kAllConverted;
   geocvt::addConvertCommand(app, &exitCode);
   geocvt::addPar7Command(app, &exitCode);
@@ -28,8 +32,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);  // help on standard output, errors on standard error
-    if (status != 0) return geocvt::kUsageOrFileError;
+    if (geocvt::answerParseError(app, e) != 0) return geocvt::kUsageOrFileError;
     if (!std::cout.flush()) return geocvt::fail("writing standard output failed");
     return 0;
   } catch (const std::bad_alloc&) {
