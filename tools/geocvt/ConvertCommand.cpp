@@ -43,7 +43,7 @@ int runConvert(const ConvertOptions& options) {
   }
   OutputFile out(options.output);
   if (!out.open(&error)) return fail(error);
-  const ConvertStats stats = convertPoints(*chain.transformer, in, out, stderr);
+  const ConvertStats stats = convertPoints(chain, in, out, stderr);
   if (stats.readError != 0)
     return fail("reading " +
                 (options.input.empty() ? std::string("standard input") : options.input) +
@@ -81,11 +81,15 @@ class PointBlock {
 
   // Converts the block, appends the converted points to buffer and reports the
   // failed ones, then empties the block.
-  void convert(const qageocvt::Transformer& transformer, std::string& buffer, FILE* errors,
-               ConvertStats* stats) {
+  void convert(const ConvertChain& chain, std::string& buffer, FILE* errors, ConvertStats* stats) {
     m_status.resize(m_x.size());
-    transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
-                          std::span<qageocvt::PointStatus>(m_status));
+    if (chain.plane)
+      chain.plane->apply(m_x, m_y, m_status);
+    else
+      chain.transformer->transform(std::span<double>(m_x), std::span<double>(m_y),
+                                   std::span<double>(m_z),
+                                   std::span<qageocvt::PointStatus>(m_status));
+    if (chain.heightFit) chain.heightFit->apply(m_x, m_y, m_z, m_status);
     std::size_t idBegin = 0;
     for (std::size_t i = 0; i < m_x.size(); ++i) {
       const std::string_view id(m_ids.data() + idBegin, m_idEnds[i] - idBegin);
@@ -96,7 +100,7 @@ class PointBlock {
         ++stats->failed;
         continue;
       }
-      appendPoint(buffer, id, m_x[i], m_y[i], m_z[i], transformer.destinationInDegrees());
+      appendPoint(buffer, id, m_x[i], m_y[i], m_z[i], chain.destinationInDegrees());
       ++stats->converted;
     }
     m_x.clear();
@@ -117,8 +121,7 @@ class PointBlock {
 
 }  // namespace
 
-ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
-                           FILE* errors) {
+ConvertStats convertPoints(const ConvertChain& chain, FILE* in, OutputFile& out, FILE* errors) {
   ConvertStats stats;
   Progress progress(in == stdin ? nullptr : in);
   std::string buffer;
@@ -129,7 +132,7 @@ ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, O
   bool writeFailed = false;
   // Converts what the block holds and writes the buffer once it is large.
   auto convertBlock = [&] {
-    block.convert(transformer, buffer, errors, &stats);
+    block.convert(chain, buffer, errors, &stats);
     if (buffer.size() >= kFlushBytes) {
       writeFailed |= !out.write(buffer);
       buffer.clear();
@@ -164,7 +167,7 @@ ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, O
     block.add(parsed.point, lineNumber);
     if (block.full()) convertBlock();
   }
-  if (stats.readError == 0) block.convert(transformer, buffer, errors, &stats);
+  if (stats.readError == 0) block.convert(chain, buffer, errors, &stats);
   writeFailed |= !out.write(buffer);
   if (writeFailed) {
     std::fprintf(errors, "geocvt: writing the output failed\n");

@@ -27,8 +27,7 @@ inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 // been read through in before), writes converted lines to out and reports every
 // line that fails on errors ("line N: reason"). Stops at a read error, which
 // readError then holds.
-ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in, OutputFile& out,
-                           FILE* errors);
+ConvertStats convertPoints(const ConvertChain& chain, FILE* in, OutputFile& out, FILE* errors);
 
 // Runs the command: loads the files, converts every point and replaces the
 // output when complete. Returns the exit status.
