@@ -93,8 +93,6 @@ struct ConversionFiles {
   std::string to;
   std::string par7;
   std::optional<DatumDirection> direction;  // as the user asked, if they did
-  std::string plane;                        // four plane parameters (PlaneFile.h), alone
-  std::string heightFit;  // a height-anomaly surface (HeightSurfaceFile.h), not with geoid
   std::string geoid;
   HeightStep heightStep = HeightStep::toLocal;
   SystemLoader loadSystem = &loadSystemFile;
@@ -102,6 +100,8 @@ struct ConversionFiles {
   // published transformations through a registry.
   bool (*loadDatum)(const std::string& input, DatumParameters* parameters,
                     std::string* error) = &loadDatumParameters;
+  std::string plane;      // four plane parameters (PlaneFile.h), alone
+  std::string heightFit;  // a height-anomaly surface (HeightSurfaceFile.h), not with geoid
 };
 
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error);

@@ -35,18 +35,18 @@ bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* erro
 }
 
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {
-  const qageocvt::ConversionFiles files{options.from,
-                                        options.to,
-                                        options.par7,
-                                        requestedDirection(options),
-                                        options.plane,
-                                        options.heightFit,
-                                        options.geoid,
-                                        options.height == "ellipsoidal"
-                                            ? qageocvt::HeightStep::toEllipsoidal
-                                            : qageocvt::HeightStep::toLocal,
-                                        &loadSystemOrFile,
-                                        &qageocvt::loadDatumParametersOrCode};
+  qageocvt::ConversionFiles files;
+  files.from = options.from;
+  files.to = options.to;
+  files.par7 = options.par7;
+  files.direction = requestedDirection(options);
+  files.geoid = options.geoid;
+  files.heightStep = options.height == "ellipsoidal" ? qageocvt::HeightStep::toEllipsoidal
+                                                     : qageocvt::HeightStep::toLocal;
+  files.loadSystem = &loadSystemOrFile;
+  files.loadDatum = &qageocvt::loadDatumParametersOrCode;
+  files.plane = options.plane;
+  files.heightFit = options.heightFit;
   std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
   if (conversion)
     for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
