@@ -18,7 +18,9 @@
 #include <qageocvt/QaGeoCvt.h>
 #include <qageocvt/Transformer.h>
 
+#include "conversion/HeightFitStep.h"
 #include "conversion/ParameterFileLoaders.h"
+#include "conversion/PlaneConversion.h"
 #include "geocvt/ParallelPacking.h"
 
 namespace qageocvt {
@@ -53,7 +55,12 @@ struct Conversion {
   ConversionSystem destination;
   std::optional<ConversionDatumStep> datum;
   std::optional<ConversionHeightStep> height;
+  // Four plane parameters in place of the whole chain (no datum or height step).
+  std::optional<ConversionPlaneStep> plane;
+  // A height-anomaly surface in place of the height grid.
+  std::optional<ConversionHeightFit> heightFit;
 
+  // The chain without the plane and surface steps, which a Transformer does not take.
   Transformer transformer() const;
 };
 
@@ -74,6 +81,10 @@ using SystemLoader = bool (*)(const std::string& input, ConversionSystem* system
 // A coordinate-system file (.gcd), through loadCoordinateSystem.
 bool loadSystemFile(const std::string& path, ConversionSystem* system, std::string* error);
 
+// The conversion by four plane parameters alone (PlaneConversion.h).
+std::optional<Conversion> makePlaneConversion(ConversionSystem source, ConversionSystem destination,
+                                              PlaneParameters plane, std::string* error);
+
 // The files of a conversion (empty: not given). The systems are read by
 // loadSystem: coordinate-system files unless a front end names systems in more
 // ways (EPSG codes, WKT) through a registry.
@@ -89,6 +100,8 @@ struct ConversionFiles {
   // published transformations through a registry.
   bool (*loadDatum)(const std::string& input, DatumParameters* parameters,
                     std::string* error) = &loadDatumParameters;
+  std::string plane;      // four plane parameters (PlaneFile.h), alone
+  std::string heightFit;  // a height-anomaly surface (HeightSurfaceFile.h), not with geoid
 };
 
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error);

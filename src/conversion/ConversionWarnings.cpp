@@ -46,6 +46,8 @@ void parameterWarnings(const DatumParameters& parameters, std::vector<std::strin
 
 std::vector<std::string> conversionWarnings(const Conversion& conversion) {
   std::vector<std::string> warnings;
+  // Plane parameters relate the two systems' coordinates as they are: no datum is missing.
+  if (conversion.plane) return warnings;
   if (conversion.datum) {
     parameterWarnings(conversion.datum->parameters, &warnings);
   } else if (!sameEllipsoid(conversion.source.cvt, conversion.destination.cvt)) {

@@ -17,23 +17,8 @@ bool close(double a, double b, double tolerance) {
   return std::fabs(a - b) <= tolerance;
 }
 
-bool sameSystem(const CQaGeoCvt& first, const CQaGeoCvt& second) {
-  const CoordinateSystemParameters p = parametersOf(first), q = parametersOf(second);
-  return p.projection == q.projection && sameEllipsoid(first, second) &&
-         close(p.originLatitude, q.originLatitude, kAngleTolerance) &&
-         close(p.centralMeridian, q.centralMeridian, kAngleTolerance) &&
-         close(p.falseEasting, q.falseEasting, kLengthTolerance) &&
-         close(p.falseNorthing, q.falseNorthing, kLengthTolerance) &&
-         close(p.scale, q.scale, kRelativeTolerance * std::fabs(p.scale));
-}
-
 bool goesFromSolveSource(DatumDirection direction) {
   return direction != DatumDirection::destinationToSource;
-}
-
-std::string described(const ConversionSystem& system) {
-  const std::string description = describeSystem(system.cvt);
-  return system.name.empty() ? description : system.name + " (" + description + ")";
 }
 
 std::string fileOf(const DatumParameters& parameters) {
@@ -47,6 +32,21 @@ constexpr const char* kHowToTell =
     "they were solved to (--dst)";
 
 }  // namespace
+
+bool sameRecordedSystem(const CQaGeoCvt& first, const CQaGeoCvt& second) {
+  const CoordinateSystemParameters p = parametersOf(first), q = parametersOf(second);
+  return p.projection == q.projection && sameEllipsoid(first, second) &&
+         close(p.originLatitude, q.originLatitude, kAngleTolerance) &&
+         close(p.centralMeridian, q.centralMeridian, kAngleTolerance) &&
+         close(p.falseEasting, q.falseEasting, kLengthTolerance) &&
+         close(p.falseNorthing, q.falseNorthing, kLengthTolerance) &&
+         close(p.scale, q.scale, kRelativeTolerance * std::fabs(p.scale));
+}
+
+std::string describeConversionSystem(const ConversionSystem& system) {
+  const std::string description = describeSystem(system.cvt);
+  return system.name.empty() ? description : system.name + " (" + description + ")";
+}
 
 const char* describeDirection(DatumDirection direction) {
   switch (direction) {
@@ -86,15 +86,15 @@ std::optional<DatumDirection> chooseDatumDirection(const DatumParameters& parame
   bool backward =
       sameEllipsoid(source.cvt, solveDestination) && sameEllipsoid(destination.cvt, solveSource);
   if (!forward && !backward) {
-    *error = between + "; they do not convert from " + described(source) + " to " +
-             described(destination) + " (the ellipsoids differ)";
+    *error = between + "; they do not convert from " + describeConversionSystem(source) + " to " +
+             describeConversionSystem(destination) + " (the ellipsoids differ)";
     return std::nullopt;
   }
   if (forward && backward) {  // the solve's two systems lie on one ellipsoid
-    const bool whole =
-        sameSystem(source.cvt, solveSource) && sameSystem(destination.cvt, solveDestination);
-    const bool wholeSwapped =
-        sameSystem(source.cvt, solveDestination) && sameSystem(destination.cvt, solveSource);
+    const bool whole = sameRecordedSystem(source.cvt, solveSource) &&
+                       sameRecordedSystem(destination.cvt, solveDestination);
+    const bool wholeSwapped = sameRecordedSystem(source.cvt, solveDestination) &&
+                              sameRecordedSystem(destination.cvt, solveSource);
     if (whole == wholeSwapped) {
       if (requested) return requested;
       *error = between +
@@ -106,9 +106,10 @@ std::optional<DatumDirection> chooseDatumDirection(const DatumParameters& parame
     forward = whole;
   }
   if (requested && goesFromSolveSource(*requested) != forward) {
-    *error = between + "; from " + described(source) + " to " + described(destination) +
-             " they go " + (forward ? "source to destination" : "destination to source") +
-             ", not " + describeDirection(*requested) + " as asked";
+    *error = between + "; from " + describeConversionSystem(source) + " to " +
+             describeConversionSystem(destination) + " they go " +
+             (forward ? "source to destination" : "destination to source") + ", not " +
+             describeDirection(*requested) + " as asked";
     return std::nullopt;
   }
   if (requested) return requested;

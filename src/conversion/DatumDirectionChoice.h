@@ -23,6 +23,13 @@ std::optional<DatumDirection> chooseDatumDirection(const DatumParameters& parame
                                                    std::optional<DatumDirection> requested,
                                                    std::string* error);
 
+// Two converters describe one system: their codes agree and their numbers part
+// by no more than rounding through degrees and text.
+bool sameRecordedSystem(const CQaGeoCvt& first, const CQaGeoCvt& second);
+
+// "file.gcd (description)", or the description alone for a system without a name.
+std::string describeConversionSystem(const ConversionSystem& system);
+
 // "source to destination", "source to destination (first order)", "destination to source".
 const char* describeDirection(DatumDirection direction);
 

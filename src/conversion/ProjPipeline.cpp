@@ -163,10 +163,27 @@ bool nameableGrid(const std::string& path) {
   return true;
 }
 
+// Four plane parameters as PROJ's two-dimensional helmert, which turns the
+// other way (PlaneSimilarity.h): theta = -Rotation in arc-seconds, s = 1 + Scale
+// as a factor. PROJ inverts it exactly, as PlaneSimilarity::reverse does.
+std::string planeHelmert(const ConversionPlaneStep& plane) {
+  const PlaneSimilarity& p = plane.parameters.similarity;
+  return std::string(plane.reverse ? "+inv " : "") + "+proj=helmert +x=" + number(p.dx) +
+         " +y=" + number(p.dy) + " +s=" + number(1 + p.scale) +
+         " +theta=" + number(-p.rotation * kArcSecondsPerRadian);
+}
+
 }  // namespace
 
 std::optional<std::string> projPipeline(const Conversion& conversion, const std::string& gtxPath,
                                         std::string* error) {
+  if (conversion.heightFit) {
+    *error = "PROJ has no operation for a height-anomaly surface (" +
+             conversion.heightFit->parameters.name +
+             "): sample it into a grid for vgridshift, or convert with geocvt";
+    return std::nullopt;
+  }
+  if (conversion.plane) return "+proj=pipeline +step " + planeHelmert(*conversion.plane);
   const auto from = systemSteps(conversion.source, error);
   if (!from) return std::nullopt;
   const auto to = systemSteps(conversion.destination, error);

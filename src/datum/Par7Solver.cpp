@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
+#include "datum/GrossErrorRules.h"
 #include "datum/Par7Cofactors.h"
 #include "datum/Par7Model.h"
 #include "platform/Diagnostics.h"
@@ -16,43 +18,11 @@ namespace {
 
 // A solved k = 1 + Scale below this leaves the pass without effect.
 constexpr double kDegenerateScale = 1e-30;
-// A point is dropped when its largest residual exceeds this many standard deviations.
-constexpr double kRejectionFactor = 2.0;
 // Passes continue only while more than this many points remain.
 constexpr int kMinPointsForAnotherPass = 6;
 constexpr int kMinPoints = 3;
 // Snooping drops a point only while more than this many are used.
 constexpr int kMinPointsForSnooping = 4;
-
-struct Spread {
-  double deviation = 0;
-  int largest = -1;  // index of the first point with the largest absolute residual
-};
-
-Spread spreadOf(const std::vector<double>& residuals, const std::vector<int>& active) {
-  double sum = 0;
-  int m = 0;
-  for (std::size_t i = 0; i < residuals.size(); ++i) {
-    if (!active[i]) continue;
-    sum += residuals[i];
-    ++m;
-  }
-  Spread spread;
-  if (m == 0) return spread;
-  const double mean = sum / m;
-  double squares = 0;
-  double largest = 0;
-  for (std::size_t i = 0; i < residuals.size(); ++i) {
-    if (!active[i]) continue;
-    squares += (residuals[i] - mean) * (residuals[i] - mean);
-    if (spread.largest < 0 || std::fabs(residuals[i]) > largest) {
-      largest = std::fabs(residuals[i]);
-      spread.largest = static_cast<int>(i);
-    }
-  }
-  spread.deviation = std::sqrt(squares / m);
-  return spread;
-}
 
 }  // namespace
 
@@ -102,16 +72,13 @@ void CPar7Solver::SolveOnce(const tagDPT3D* lc, const tagDPT3D* wc, int count) {
 }
 
 void CPar7Solver::RejectGross() {
-  const Spread x = spreadOf(m_resX, m_active);
-  const Spread y = spreadOf(m_resY, m_active);
-  auto drop = [&](const Spread& s, const std::vector<double>& residuals) {
-    if (s.largest < 0 || !(std::fabs(residuals[s.largest]) > kRejectionFactor * s.deviation))
-      return;
-    m_droppedAfter[s.largest] = m_passes;
-    m_active[s.largest] = 0;
-  };
-  drop(x, m_resX);
-  drop(y, m_resY);
+  const std::optional<int> x = twoSigmaOutlier(m_resX, m_active);
+  const std::optional<int> y = twoSigmaOutlier(m_resY, m_active);
+  for (const std::optional<int>& worst : {x, y}) {
+    if (!worst) continue;
+    m_droppedAfter[*worst] = m_passes;
+    m_active[*worst] = 0;
+  }
 }
 
 int CPar7Solver::activeCount() const {
@@ -188,10 +155,9 @@ bool CPar7Solver::RejectLargestNormalised(const tagDPT3D* lc, double criticalVal
     const std::array<double, 3> q = cofactors.residuals(lc[i]);
     const double v[3] = {m_resX[i], m_resY[i], m_resZ[i]};
     for (int axis = 0; axis < 3; ++axis) {
-      if (!(q[axis] > 0)) continue;  // an observation that controls itself shows no error
-      const double w = std::fabs(v[axis]) / (sigma0 * std::sqrt(q[axis]));
-      if (w > largest) {
-        largest = w;
+      const std::optional<double> w = normalisedResidual(v[axis], sigma0, q[axis]);
+      if (w && *w > largest) {
+        largest = *w;
         worst = i;
       }
     }
@@ -212,9 +178,9 @@ QaPar7Precision CPar7Solver::Precision(const tagDPT3D* lc) const {
   const Par7Cofactors::Matrix q = cofactors.parameters(m_par);
   for (int i = 0; i < kUnknowns; ++i) precision.std[i] = precision.sigma0 * std::sqrt(q[i][i]);
   for (int i = 0; i < kUnknowns; ++i)
-    for (int j = 0; j <= i; ++j)  // symmetric to the bit: the mean of the two halves
+    for (int j = 0; j <= i; ++j)
       precision.correlation[i][j] = precision.correlation[j][i] =
-          (q[i][j] + q[j][i]) / 2 / std::sqrt(q[i][i] * q[j][j]);
+          correlationOf(q[i][j], q[j][i], q[i][i], q[j][j]);
   return precision;
 }
 

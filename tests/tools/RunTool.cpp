@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -111,6 +112,12 @@ namespace qageocvt::test {
 
 ToolResult runGeocvtLine(const std::string& arguments) {
   return runGeocvt(words(arguments));
+}
+
+std::string runPython(const std::string& script) {
+  TempDir dir;
+  writeFile(dir.file("script.py"), script);
+  return runCommand("/usr/bin/python3 '" + dir.file("script.py") + "' 2>&1").output;
 }
 
 }  // namespace qageocvt::test

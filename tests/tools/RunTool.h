@@ -28,4 +28,8 @@ ToolResult runGeocvtWithAddressLimit(long kib, const std::vector<std::string>& a
 // single quotes as in a shell ("convert --from 'a b.gcd'"); no other shell syntax.
 ToolResult runGeocvtLine(const std::string& arguments);
 
+// Runs Debian's Python (/usr/bin/python3, which has NumPy) on a script and
+// gives what it prints, standard error included.
+std::string runPython(const std::string& script);
+
 }  // namespace qageocvt::test

@@ -42,16 +42,18 @@ std::string describeNamedSystem(const qageocvt::ConversionSystem& system) {
 }
 
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {
-  const qageocvt::ConversionFiles files{options.from,
-                                        options.to,
-                                        options.par7,
-                                        requestedDirection(options),
-                                        options.geoid,
-                                        options.height == "ellipsoidal"
-                                            ? qageocvt::HeightStep::toEllipsoidal
-                                            : qageocvt::HeightStep::toLocal,
-                                        &loadSystemOrFile,
-                                        &qageocvt::loadDatumParametersOrCode};
+  qageocvt::ConversionFiles files;
+  files.from = options.from;
+  files.to = options.to;
+  files.par7 = options.par7;
+  files.direction = requestedDirection(options);
+  files.geoid = options.geoid;
+  files.heightStep = options.height == "ellipsoidal" ? qageocvt::HeightStep::toEllipsoidal
+                                                     : qageocvt::HeightStep::toLocal;
+  files.loadSystem = &loadSystemOrFile;
+  files.loadDatum = &qageocvt::loadDatumParametersOrCode;
+  files.plane = options.plane;
+  files.heightFit = options.heightFit;
   std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
   if (conversion)
     for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
@@ -64,8 +66,21 @@ bool buildConvertChain(const ConvertOptions& options, ConvertChain* chain, std::
   if (!conversion) return false;
   chain->destination = conversion->destination.cvt;
   chain->destinationDefinition = conversion->destination.definition;
-  chain->transformer.emplace(conversion->transformer());
+  chain->heightFit = conversion->heightFit;
+  if (conversion->plane)
+    chain->plane = conversion->plane;
+  else
+    chain->transformer.emplace(conversion->transformer());
   return true;
+}
+
+void addSolveInputOptions(CLI::App* solve, std::string* source, std::string* destination,
+                          std::string* points, const std::string& sourceCoordinates,
+                          const std::string& destinationCoordinates) {
+  solve->add_option("--src", *source, sourceCoordinates + ": " + kSystemForms)->required();
+  solve->add_option("--dst", *destination, destinationCoordinates + ": " + kSystemForms)
+      ->required();
+  solve->add_option("-i,--input", *points, "Control-point table; -: standard input")->required();
 }
 
 CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
@@ -82,6 +97,16 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
       "its code (EPSG:15919), applied between the two geocentric systems. A file "
       "written by geocvt par7 solve records the systems it was solved between, and is applied "
       "in the direction that --from and --to ask for: either way, with nothing more to say");
+  command->add_option(
+      "--plane", options->plane,
+      "Four plane parameters ([Plane4Inf]) written by geocvt plane solve -o: easting and "
+      "northing go between the two projected systems they were solved between, either way as "
+      "--from and --to ask; heights pass unchanged. Alone: not with --par7 or --geoid");
+  command->add_option(
+      "--height-fit", options->heightFit,
+      "Height-anomaly surface written by geocvt height-fit solve -o: the output heights, taken "
+      "as ellipsoidal, become local heights H = h - N(x, y). --to must be the system it was "
+      "fitted in. Not with --geoid");
   CLI::Option* direction =
       command
           ->add_option("--par7-direction", options->par7Direction,

@@ -27,12 +27,20 @@ bool loadNamedSystem(const std::string& input, CQaGeoCvt* cvt, std::string* erro
 // 114°", and " on DATUM" when a registry named its datum.
 std::string describeNamedSystem(const qageocvt::ConversionSystem& system);
 
+// Adds a solve's --src and --dst (what each system's coordinates are, then
+// kSystemForms) and -i, all required.
+void addSolveInputOptions(CLI::App* solve, std::string* source, std::string* destination,
+                          std::string* points, const std::string& sourceCoordinates,
+                          const std::string& destinationCoordinates);
+
 // The options that decide the conversion, shared by geocvt convert and geocvt
 // proj (empty: not given).
 struct ChainOptions {
   std::string from;
   std::string to;
   std::string par7;
+  std::string plane;          // --plane: four plane parameters, alone
+  std::string heightFit;      // --height-fit: a height-anomaly surface
   std::string par7Direction;  // --par7-direction, empty: not given
   bool par7Inverse = false;
   bool firstOrder = false;
@@ -40,7 +48,8 @@ struct ChainOptions {
   std::string height;  // "local" or "ellipsoidal", with geoid
 };
 
-// Adds --from, --to, --par7, --par7-direction, --par7-inverse, --first-order,
+// Adds --from, --to, --par7, --plane, --height-fit, --par7-direction, --par7-inverse,
+// --first-order,
 // --geoid and --height to a subcommand; returns the --geoid option, for options
 // that need it.
 CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options);
@@ -61,7 +70,12 @@ std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::
 struct ConvertChain {
   CQaGeoCvt destination;              // the output's system, as loaded
   std::string destinationDefinition;  // what a registry read it from (ConversionSystem's)
-  std::optional<qageocvt::Transformer> transformer;
+  std::optional<qageocvt::Transformer> transformer;  // without a plane step
+  std::optional<qageocvt::ConversionPlaneStep> plane;
+  std::optional<qageocvt::ConversionHeightFit> heightFit;
+
+  bool sourceInDegrees() const { return !plane && transformer->sourceInDegrees(); }
+  bool destinationInDegrees() const { return !plane && transformer->destinationInDegrees(); }
 };
 
 // Loads the files the options name and builds the transformer; false with the

@@ -57,11 +57,15 @@ class PointBlock {
 
   // Converts the block, appends the converted rows to buffer and reports the
   // failed ones, then empties the block.
-  void convert(const qageocvt::Transformer& transformer, TextBuffer& buffer, FILE* errors,
-               ConvertStats* stats) {
+  void convert(const ConvertChain& chain, TextBuffer& buffer, FILE* errors, ConvertStats* stats) {
     m_status.resize(m_x.size());
-    transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
-                          std::span<qageocvt::PointStatus>(m_status));
+    if (chain.plane)
+      chain.plane->apply(m_x, m_y, m_status);
+    else
+      chain.transformer->transform(std::span<double>(m_x), std::span<double>(m_y),
+                                   std::span<double>(m_z),
+                                   std::span<qageocvt::PointStatus>(m_status));
+    if (chain.heightFit) chain.heightFit->apply(m_x, m_y, m_z, m_status);
     const std::size_t pieces = m_order.size() + 1;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < m_x.size(); ++i) {
@@ -113,8 +117,8 @@ class PointBlock {
   std::vector<std::size_t> m_order;
 };
 
-TableSchema convertSchema(const qageocvt::Transformer& transformer) {
-  const bool degrees = transformer.sourceInDegrees();
+TableSchema convertSchema(const ConvertChain& chain) {
+  const bool degrees = chain.sourceInDegrees();
   TableSchema schema;
   schema.columns = {{"x", degrees ? std::optional(AngleAxis::longitude) : std::nullopt},
                     {"y", degrees ? std::optional(AngleAxis::latitude) : std::nullopt},
@@ -149,9 +153,8 @@ int runConvert(const ConvertOptions& options) {
   if (options.from.empty()) return fail("--from is required (only a shapefile's .prj can give it)");
   ConvertChain chain;
   if (!buildConvertChain(options, &chain, &error)) return fail(error);
-  const qageocvt::Transformer& transformer = *chain.transformer;
   const bool anglesGiven = !options.table.angleFormat.empty() || !options.outputAngleFormat.empty();
-  if (anglesGiven && !transformer.sourceInDegrees() && !transformer.destinationInDegrees())
+  if (anglesGiven && !chain.sourceInDegrees() && !chain.destinationInDegrees())
     return fail("--angle-format applies to geodetic coordinates, and neither system is geodetic");
 
   std::unique_ptr<FILE, int (*)(FILE*)> input(nullptr, &std::fclose);
@@ -163,7 +166,7 @@ int runConvert(const ConvertOptions& options) {
   }
   OutputFile out(isStandardStream(options.output) ? std::string() : options.output);
   if (!out.open(&error)) return fail(error);
-  const ConvertStats stats = convertPoints(transformer, in, table, outputAngles, out, stderr);
+  const ConvertStats stats = convertPoints(chain, in, table, outputAngles, out, stderr);
   if (!stats.refusal.empty())
     return fail(inputName(options.input) + ": " + stats.refusal + "; nothing written");
   if (stats.readError != 0)
@@ -173,18 +176,17 @@ int runConvert(const ConvertOptions& options) {
   return conversionResult(stats.converted, stats.failed, "points");
 }
 
-ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in,
-                           const TableSettings& table, AngleFormat outputAngles, OutputFile& out,
-                           FILE* errors) {
+ConvertStats convertPoints(const ConvertChain& chain, FILE* in, const TableSettings& table,
+                           AngleFormat outputAngles, OutputFile& out, FILE* errors) {
   ConvertStats stats;
   Progress progress(in == stdin ? nullptr : in);
   TextBuffer buffer;
-  PointTableReader reader(::fileno(in), table, convertSchema(transformer), kMaxInputLine);
+  PointTableReader reader(::fileno(in), table, convertSchema(chain), kMaxInputLine);
   std::optional<PointBlock> block;
   bool writeFailed = false;
   // Converts what the block holds and writes the buffer once it is large.
   auto convertBlock = [&] {
-    if (block) block->convert(transformer, buffer, errors, &stats);
+    if (block) block->convert(chain, buffer, errors, &stats);
     if (buffer.size() >= kFlushBytes) {
       writeFailed |= !out.write(buffer.view());
       buffer.clear();
@@ -226,11 +228,11 @@ ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in,
     }
     if (!block)
       block.emplace(
-          RowFormat{transformer.destinationInDegrees(), outputAngles, reader.delimiter()});
+          RowFormat{chain.destinationInDegrees(), outputAngles, reader.delimiter()});
     block->add(reader);
     if (block->full()) convertBlock();
   }
-  if (block) block->convert(transformer, buffer, errors, &stats);
+  if (block) block->convert(chain, buffer, errors, &stats);
   writeFailed |= !out.write(buffer.view());
   if (writeFailed) {
     std::fprintf(errors, "geocvt: writing the output failed\n");

@@ -30,9 +30,8 @@ inline constexpr std::size_t kMaxInputLine = 64 * 1024;
 // (geodetic ones in outputAngles) and reports every line that fails on errors
 // ("line N: reason"); a failed point's row is left out. Stops at a read error,
 // which readError then holds, or at an input that is no table (refusal).
-ConvertStats convertPoints(const qageocvt::Transformer& transformer, FILE* in,
-                           const TableSettings& table, AngleFormat outputAngles, OutputFile& out,
-                           FILE* errors);
+ConvertStats convertPoints(const ConvertChain& chain, FILE* in, const TableSettings& table,
+                           AngleFormat outputAngles, OutputFile& out, FILE* errors);
 
 // Runs the command: loads the files, converts every point and replaces the
 // output when complete. Returns the exit status.

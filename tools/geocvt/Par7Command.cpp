@@ -1,11 +1,8 @@
 #include "Par7Command.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,14 +13,13 @@
 #include "ExitCode.h"
 #include "OutputFile.h"
 #include "Par7Json.h"
+#include "ParameterOutput.h"
 #include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7Record.h"
 #include "datum/Par7Refusal.h"
 #include "geocvt/CoordinateSystemParameters.h"
-#include "platform/FileIo.h"
-#include "platform/IniDocument.h"
 #include "platform/WinFormat.h"
 
 namespace geocvt {
@@ -160,32 +156,9 @@ void warnOfWeakGeometry(const qageocvt::Par7Calculation& result) {
                result.condition, kPoorCondition, named.c_str());
 }
 
-// True when path names no file yet, an empty (or blank) file, or a text file
-// that begins with '[': one that the [Param7Inf] section can be written into and
-// read back from.
-bool isTextOrNew(const std::string& path) {
-  const char* name = path.c_str();
-  if (!qageocvt::pathExists(name)) return true;
-  const qageocvt::FileReadResult file =
-      qageocvt::readWholeFile(path, qageocvt::IniDocument::kMaxFileSize);
-  if (file.status != qageocvt::FileReadStatus::ok) return false;
-  return file.contents.find_first_not_of(" \t\r\n") == std::string::npos ||
-         qageocvt::firstNonBlankIs(name, '[');
-}
-
-// The name a record keeps of a system: its file's name without the folders.
-std::string fileName(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
-
 int runSolve(const SolveOptions& options) {
-  if (!(options.criticalValue > 0 && std::isfinite(options.criticalValue)))
-    return fail("--critical-value must be a positive finite number");
-  // The parameters may join a coordinate-system file (its other sections are
-  // kept), but not replace the control points they come from.
-  if (!options.output.empty() && sameFile(options.points, options.output))
-    return fail(options.output + " is the control-point file " + options.points +
-                ": write the parameters to another file");
+  if (const auto refused = refuseSolveFiles(options.criticalValue, options.points, options.output))
+    return *refused;
   CQaGeoCvt source, destination;
   std::string error;
   TableSettings table;
@@ -240,11 +213,8 @@ int runSolve(const SolveOptions& options) {
   qageocvt::Par7Values values{};
   par7.Get_Cvt_Par(&values[0], &values[1], &values[2], &values[3], &values[4], &values[5],
                    &values[6]);
-  errno = 0;
-  if (!options.output.empty() && !qageocvt::savePar7File(options.output, values, &systems))
-    return fail("cannot write the parameters into " + options.output +
-                (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
-  return kAllConverted;
+  return writeOutput(options.output,
+                     [&] { return qageocvt::savePar7File(options.output, values, &systems); });
 }
 
 }  // namespace
@@ -261,16 +231,8 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       "geocentric coordinates to SRC's; -o records both systems beside them, so that geocvt "
       "convert and proj apply them either way by --from and --to alone. Prints the parameters "
       "and the residuals of every point (from SRC to DST).");
-  solve
-      ->add_option("--src", options->source,
-                   std::string("System of srcX srcY srcZ: ") + kSystemForms)
-      ->required();
-  solve
-      ->add_option("--dst", options->destination,
-                   std::string("System of desX desY desZ: ") + kSystemForms)
-      ->required();
-  solve->add_option("-i,--input", options->points, "Control-point table; -: standard input")
-      ->required();
+  addSolveInputOptions(solve, &options->source, &options->destination, &options->points,
+                       "System of srcX srcY srcZ", "System of desX desY desZ");
   addTableOptions(solve, &options->table,
                   "The columns of srcX,srcY,srcZ,desX,desY,desZ, with an ID column first or "
                   "without, by header name or number from 1");

@@ -46,6 +46,8 @@ int runShapefileConvert(const ConvertOptions& options) {
   ConvertOptions resolved = options;
   if (!resolveShapefileSource(&resolved, &error)) return fail(error);
   if (!buildConvertChain(resolved, &chain, &error)) return fail(error);
+  if (chain.plane || chain.heightFit)
+    return fail("--plane and --height-fit convert point files, not shapefiles");
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
   if (!options.geoid.empty() && !shapeTypeHasZ(input.shapeType())) {

@@ -10,7 +10,9 @@
 #include "CrsCommand.h"
 #include "ExitCode.h"
 #include "GridCommand.h"
+#include "HeightFitCommand.h"
 #include "Par7Command.h"
+#include "PlaneCommand.h"
 #include "ProjCommand.h"
 #include "SignalCleanup.h"
 #include "UsageError.h"
@@ -26,7 +28,9 @@ int main(int argc, char** argv) {
   int exitCode = geocvt::kAllConverted;
   geocvt::addConvertCommand(app, &exitCode);
   geocvt::addPar7Command(app, &exitCode);
+  geocvt::addPlaneCommand(app, &exitCode);
   geocvt::addGridCommand(app, &exitCode);
+  geocvt::addHeightFitCommand(app, &exitCode);
   geocvt::addProjCommand(app, &exitCode);
   geocvt::addCrsCommand(app, &exitCode);
   try {
