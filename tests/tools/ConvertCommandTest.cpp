@@ -20,6 +20,7 @@
 #include "ConvertChain.h"
 #include "RunTool.h"
 #include "support/ChildProcess.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -525,6 +526,144 @@ TEST(ConvertCommand, OutputWrittenInPlaceKeepsItsContentsUntilTheCommit) {
     struct stat info {};
     ASSERT_EQ(::stat(out.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 0u) << row.what << ": written in place, root's file stays root's";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using qageocvt::test::runCommand;
+
+// Each line's fields (split at delim), for comparing tables cell by cell.
+std::vector<std::vector<std::string>> cells(const std::string& text, char delim) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::vector<std::string> row;
+    std::string line = text.substr(start, end - start);
+    for (std::size_t at = 0;;) {
+      const std::size_t next = line.find(delim, at);
+      row.push_back(line.substr(at, next - at));
+      if (next == std::string::npos) break;
+      at = next + 1;
+    }
+    rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+TEST(PointTables, ACsvComesOutAsItWentInWithItsCoordinatesConverted) {
+  TempDir dir;
+  const std::string csv =
+      "name,E,N,H,code\r\n"
+      "BJ01,116.3,39.9,44.25,\"kerb, north\"\r\n"
+      "BJ02,116.31,39.91,43.8,\r\n";
+  writeFile(dir.file("survey.csv"), csv);
+  const auto table = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm, "--columns", "E,N,H",
+                                "-i", dir.file("survey.csv")});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  // The same points as plain lines give the coordinates the table must hold.
+  const auto plain = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm},
+                               "BJ01 116.3 39.9 44.25\nBJ02 116.31 39.91 43.8\n");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  const auto expected = cells(plain.out, ' ');
+  EXPECT_EQ(table.out.substr(0, table.out.find('\n') + 1), "name,E,N,H,code\r\n")
+      << "the header, byte for byte";
+  const auto got = cells(table.out, ',');
+  ASSERT_EQ(got.size(), 3u) << table.out;
+  for (std::size_t row = 1; row < 3; ++row) {
+    EXPECT_EQ(got[row][0], expected[row - 1][0]);
+    for (std::size_t c = 1; c <= 3; ++c) EXPECT_EQ(got[row][c], expected[row - 1][c]) << row;
+  }
+  EXPECT_EQ(got[1][4] + "," + got[1][5], "\"kerb, north\"\r") << "a quoted field kept as written";
+  EXPECT_EQ(got[2][4], "\r") << "an empty field kept";
+
+  // Two columns: no height in, none out; a semicolon table stays one.
+  const auto plane = runGeocvt({"convert", "--from", kGeodetic, "--to", kUtm}, "116.3;39.9\n");
+  ASSERT_EQ(plane.exitCode, 0) << plane.err;
+  EXPECT_EQ(plane.out, expected[0][1] + ";" + expected[0][2] + "\n");
+}
+
+TEST(PointTables, PackedAndDmsAnglesInAndOut) {
+  // The library's DMSToDegree cases (those that a table takes) as longitudes,
+  // each back in the packed form it went in.
+  const char* packed[] = {"120", "30.2", "30.3", "30.5959", "116.232859", "-0.3"};
+  std::string in, expected;
+  for (const char* value : packed) {
+    in += std::string(value) + " 40.0730 5\n";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10f 40.0730000000 5.0000\n", std::strtod(value, nullptr));
+    expected += text;
+  }
+  const auto round = runGeocvt(
+      {"convert", "--from", kGeodetic, "--to", kGeodetic, "--angle-format", "packed"}, in);
+  ASSERT_EQ(round.exitCode, 0) << round.err;
+  EXPECT_EQ(round.out, expected);
+
+  const auto dms = runGeocvt({"convert", "--from", kGeodetic, "--to", kGeodetic, "--angle-format",
+                              "packed", "--output-angle-format", "dms", "--delimiter", "comma"},
+                             "P,116.232859,-40.0730,5\n");
+  ASSERT_EQ(dms.exitCode, 0) << dms.err;
+  EXPECT_EQ(dms.out, "P,\"116\u00b023'28.590000\"\"E\",\"40\u00b007'30.000000\"\"S\",5.0000\n");
+
+  // A decimal longitude taken as packed is refused where its minutes or
+  // seconds reach 60, and the packed form is never guessed.
+  const auto refused = runGeocvt(
+      {"convert", "--from", kGeodetic, "--to", kUtm, "--angle-format", "packed"}, "116.75 40 5\n");
+  EXPECT_EQ(refused.exitCode, 1) << refused.err;
+  EXPECT_NE(refused.err.find("line 1: not a packed d.mmss angle in column 1 (x): \"116.75\"\n"),
+            std::string::npos)
+      << refused.err;
+  const auto projected =
+      runGeocvt({"convert", "--from", kUtm, "--to", kUtm, "--angle-format", "dms"}, "500000 0 0\n");
+  EXPECT_EQ(projected.exitCode, 2);
+  EXPECT_NE(projected.err.find("neither system is geodetic"), std::string::npos) << projected.err;
+}
+
+TEST(PointTables, StandardStreamsAreWrittenDirectly) {
+  TempDir dir;
+  writeFile(dir.file("pts.txt"), "P 117 30 5\n");
+  const std::string tool = GEOCVT_BINARY;
+  const std::string convert =
+      "'" + tool + "' convert --from '" + kGeodetic + "' --to '" + kUtm + "' ";
+  const auto piped =
+      runCommand("cat '" + dir.file("pts.txt") + "' | " + convert + "-i - -o - | cat; " + convert +
+                 "-i '" + dir.file("pts.txt") + "' -o /dev/stdout | cat");
+  EXPECT_EQ(piped.output, "P 500000.0000 3318785.3526 5.0000\nP 500000.0000 3318785.3526 5.0000\n");
+
+  // /dev/stdout redirected to a file: the file is written, not replaced.
+  const std::string out = dir.file("out.txt");
+  writeFile(out, "");
+  struct stat before {};
+  ASSERT_EQ(::stat(out.c_str(), &before), 0);
+  const auto redirected =
+      runCommand(convert + "-i '" + dir.file("pts.txt") + "' -o /dev/stdout >> '" + out + "'");
+  EXPECT_EQ(redirected.status, 0) << redirected.output;
+  struct stat after {};
+  ASSERT_EQ(::stat(out.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file behind standard output is the same file";
+  EXPECT_EQ(readFile(out), "P 500000.0000 3318785.3526 5.0000\n");
+}
+
+TEST(PointTables, OtherGisFormatsAreRefusedWithTheRouteThatConvertsThem) {
+  TempDir dir;
+  const std::string out = dir.file("out.gpkg");
+  const std::pair<const char*, std::string> inputs[] = {
+      {"a GeoPackage or SQLite database",
+       std::string("SQLite format 3\0\x10\x00\x01\x01", 20) + std::string(80, '\0')},
+      {"GeoJSON or other JSON", "{\"type\": \"FeatureCollection\", \"features\": []}\n"},
+  };
+  for (const auto& [kind, bytes] : inputs) {
+    writeFile(dir.file("in.gpkg"), bytes);
+    const auto r = runGeocvt(
+        {"convert", "--from", kGeodetic, "--to", kUtm, "-i", dir.file("in.gpkg"), "-o", out});
+    EXPECT_EQ(r.exitCode, 2) << kind;
+    EXPECT_NE(r.err.find(std::string("it looks like ") + kind), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ogr2ogr -ct"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << kind << ": nothing written";
   }
 }
 

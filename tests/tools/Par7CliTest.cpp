@@ -486,3 +486,52 @@ TEST(Par7Cli, OutputThatCannotBeWrittenOrIsTheInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example control points as a CSV with a header, its columns in another
+// order and one more column: par7 solve and grid build read it as they read
+// the plain file.
+TEST(ControlPointFiles, ACsvWithChosenColumnsReadsAsThePlainFile) {
+  TempDir dir;
+  std::string csv = "code;dz;dy;dx;id;sx;sy;sz\n";
+  for (const auto& [id, values] : exampleControlLines()) {
+    std::istringstream in(values);
+    double v[6];
+    in >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5];
+    std::ostringstream row;
+    row.precision(17);
+    row << "mark;" << v[5] << ";" << v[4] << ";" << v[3] << ";" << id << ";" << v[0] << ";" << v[1]
+        << ";" << v[2] << "\n";
+    csv += row.str();
+  }
+  writeFile(dir.file("points.csv"), csv);
+  const ToolResult plain = runGeocvtLine(solveArguments(kControlPoints) + " --detect");
+  const ToolResult table = runGeocvtLine(solveArguments(dir.file("points.csv")) +
+                                         " --detect --columns id,sx,sy,sz,dx,dy,dz");
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(table.out, plain.out);
+
+  std::string heights = "name,x,y,ellipsoidal,local\n";
+  std::istringstream lines(readFile(kExamples + "/height-points-wgs84.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string id, x, y, h, H;
+    in >> id >> x >> y >> h >> H;
+    heights += id + "," + x + "," + y + "," + h + "," + H + "\n";
+  }
+  writeFile(dir.file("heights.csv"), heights);
+  const std::string crs = kExamples + "/wgs84-geodetic.gcd";
+  const ToolResult plainGrid =
+      runGeocvt({"grid", "build", "--crs", crs, "-i", kExamples + "/height-points-wgs84.txt", "-o",
+                 dir.file("plain.grd")});
+  const ToolResult tableGrid = runGeocvt(
+      {"grid", "build", "--crs", crs, "-i", dir.file("heights.csv"), "-o", dir.file("table.grd")});
+  ASSERT_EQ(plainGrid.exitCode, 0) << plainGrid.err;
+  ASSERT_EQ(tableGrid.exitCode, 0) << tableGrid.err;
+  EXPECT_EQ(readFile(dir.file("table.grd")), readFile(dir.file("plain.grd")));
+}
+
+}  // namespace

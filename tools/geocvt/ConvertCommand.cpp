@@ -227,8 +227,7 @@ ConvertStats convertPoints(const ConvertChain& chain, FILE* in, const TableSetti
         break;
     }
     if (!block)
-      block.emplace(
-          RowFormat{chain.destinationInDegrees(), outputAngles, reader.delimiter()});
+      block.emplace(RowFormat{chain.destinationInDegrees(), outputAngles, reader.delimiter()});
     block->add(reader);
     if (block->full()) convertBlock();
   }

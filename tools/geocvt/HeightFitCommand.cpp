@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "ControlPointTables.h"
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "FitOutput.h"
 #include "OutputFile.h"
 #include "Par7Json.h"
 #include "ParameterOutput.h"
-#include "ControlPointTables.h"
 #include "height/HeightFitCalculation.h"
 #include "height/HeightPointFile.h"
 #include "height/HeightSurfaceFile.h"
@@ -130,8 +130,9 @@ void addHeightFitCommand(CLI::App& app, int* exitCode) {
       "PROJ operation: geocvt proj refuses it.");
   solve->add_option("--crs", options->crs, std::string("System of x and y: ") + kSystemForms)
       ->required();
-  solve->add_option("-i,--input", options->points,
-                    "Height control-point table (ID x y h H); -: standard input")
+  solve
+      ->add_option("-i,--input", options->points,
+                   "Height control-point table (ID x y h H); -: standard input")
       ->required();
   addTableOptions(solve, &options->table,
                   "The columns of x,y,h,H, with an ID column first or without, by header name "

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "ControlPointTables.h"
 #include "ConvertChain.h"
 #include "ExitCode.h"
 #include "FitOutput.h"
 #include "OutputFile.h"
 #include "Par7Json.h"
 #include "ParameterOutput.h"
-#include "ControlPointTables.h"
 #include "SolutionJson.h"
 #include "conversion/PlaneConversion.h"
 #include "datum/Par7ControlPoints.h"

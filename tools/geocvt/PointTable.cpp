@@ -325,7 +325,9 @@ bool PointTableReader::readRow() {
     m_message = std::string(what) + " in column " + std::to_string(m_fieldOfValue[c] + 1) + " (" +
                 spec.name + "): \"" + std::string(fieldText(field, &m_scratch)) + "\"";
     // k fields whose first is a word: an ID, most likely, with a field missing.
-    if (m_columnFields.empty() && n == m_schema.columns.size() && m_fieldOfValue[c] == 0)
+    double number = 0;
+    if (m_columnFields.empty() && n == m_schema.columns.size() && m_fieldOfValue[c] == 0 &&
+        !parseDecimal(fieldText(field, &m_scratch), &number))
       m_message += " (an ID and a field missing?)";
     return false;
   }
