@@ -125,6 +125,14 @@ py::object build(const py::object& points, const py::object& spacing, const CQaG
     throw LibraryError(
         "cannot build a height grid from " + std::to_string(controls.size()) +
         " points: " + gridBuildRefusal(result, controls, system ? "the given system" : "WGS84"));
+  if (result.unallocatedValues > 0) {
+    // Memory, not the spacing: MemoryError, as Python names it.
+    const std::string message = "not enough memory for the grid's " +
+                                std::to_string(result.unallocatedValues) +
+                                " values; a larger spacing makes a smaller grid";
+    PyErr_SetString(PyExc_MemoryError, message.c_str());
+    throw py::error_already_set();
+  }
   if (geometry(*grid).values == nullptr)
     throw LibraryError("the control points give no grid at this spacing");
   py::object built = py::cast(std::move(grid));

@@ -1,5 +1,8 @@
 """HeightGrid: construction, GeoID files, the grid built from control points."""
 
+import subprocess
+import sys
+
 import numpy as np
 import pytest
 
@@ -104,3 +107,22 @@ def test_running_out_of_memory_is_a_memory_error():
         with pytest.raises(MemoryError):
             call()
         assert name
+
+
+def test_a_grid_without_memory_for_its_values_is_a_memory_error(examples):
+    # hand: the example's 4.2 x 3.7 degrees every 0.0002 degree, about 21000 x
+    # 18500 nodes (1.5 GB of values), built in an address space of 600 MB.
+    script = f"""
+import resource, numpy as np, qageocvt
+rows = [line.split()[1:5] for line in open({str(examples / "height-points-wgs84.txt")!r})
+        if line.strip() and not line.startswith("#")]
+points = np.array(rows, dtype=float)
+resource.setrlimit(resource.RLIMIT_AS, (600 << 20, 600 << 20))
+try:
+    qageocvt.HeightGrid.build(points, 0.0002)
+except MemoryError as error:
+    print("MemoryError:", error)
+"""
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          check=False)
+    assert done.stdout.startswith("MemoryError: not enough memory for the grid's"), done.stderr

@@ -33,6 +33,11 @@ struct HeightTable {
   SkippedRows skipped;
 };
 
+// --columns of the solves that read a source and a destination position.
+inline constexpr const char* kPar7ColumnsHelp =
+    "The columns of srcX,srcY,srcZ,desX,desY,desZ, with an ID column first or without, by "
+    "header name or number from 1";
+
 // "ID srcX srcY srcZ desX desY desZ" rows (or the columns chosen), angles of a
 // geodetic system in the table's angle format; nullopt with the reason in
 // *error when the file does not open or is no table. Skipped rows and lines

@@ -233,9 +233,7 @@ void addPar7Command(CLI::App& app, int* exitCode) {
       "and the residuals of every point (from SRC to DST).");
   addSolveInputOptions(solve, &options->source, &options->destination, &options->points,
                        "System of srcX srcY srcZ", "System of desX desY desZ");
-  addTableOptions(solve, &options->table,
-                  "The columns of srcX,srcY,srcZ,desX,desY,desZ, with an ID column first or "
-                  "without, by header name or number from 1");
+  addTableOptions(solve, &options->table, kPar7ColumnsHelp);
   solve->add_flag("--plan-only", options->planOnly,
                   "Use the source heights as destination heights (fit the plane positions)");
   solve

@@ -139,9 +139,7 @@ void addPlaneCommand(CLI::App& app, int* exitCode) {
       "and --to alone. Prints the parameters and the residuals of every point.");
   addSolveInputOptions(solve, &options->source, &options->destination, &options->points,
                        "Projected system of srcX srcY", "Projected system of desX desY");
-  addTableOptions(solve, &options->table,
-                  "The columns of srcX,srcY,srcZ,desX,desY,desZ, with an ID column first or "
-                  "without, by header name or number from 1");
+  addTableOptions(solve, &options->table, kPar7ColumnsHelp);
   addDetectOptions(solve, &options->detect, &options->criticalValue);
   solve->add_flag("--json", options->json,
                   "Write the whole solution as JSON on standard output (the keys of par7 solve "

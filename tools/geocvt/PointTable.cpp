@@ -245,7 +245,7 @@ bool PointTableReader::setLayout() {
       m_coordinateCount = n;
     else {
       m_message = "line " + std::to_string(m_lineNumber) + " has " + std::to_string(n) +
-                  " fields; a table's first line gives its columns by position (" +
+                  (n == 1 ? " field" : " fields") + "; a table's first line gives its columns by position (" +
                   columnNames(m_schema, least) +
                   (least < k ? " or " + columnNames(m_schema, k) : "") +
                   ", with an ID first or without): choose them with --columns";
