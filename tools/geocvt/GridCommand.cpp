@@ -320,7 +320,9 @@ int runPlot(const PlotOptions& options) {
   const GridSummary s = summarise(grid);
   GridPicture picture{.grid = s.view,
                       .name = fileName(options.grid),
+                      .system = {},
                       .palette = options.palette,
+                      .points = {},
                       .labels = options.labels,
                       .minValue = s.minValue,
                       .maxValue = s.maxValue,
