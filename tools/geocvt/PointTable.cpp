@@ -245,7 +245,8 @@ bool PointTableReader::setLayout() {
       m_coordinateCount = n;
     else {
       m_message = "line " + std::to_string(m_lineNumber) + " has " + std::to_string(n) +
-                  (n == 1 ? " field" : " fields") + "; a table's first line gives its columns by position (" +
+                  (n == 1 ? " field" : " fields") +
+                  "; a table's first line gives its columns by position (" +
                   columnNames(m_schema, least) +
                   (least < k ? " or " + columnNames(m_schema, k) : "") +
                   ", with an ID first or without): choose them with --columns";
@@ -271,14 +272,11 @@ bool PointTableReader::isHeader() {
   return true;
 }
 
-bool PointTableReader::readValue(std::size_t column, const Field& field) {
-  const TableColumn& spec = m_schema.columns[column];
-  if (field.number && (!spec.angle || m_settings.angleFormat == AngleFormat::decimal)) {
-    m_values[column] = field.value;
-    return true;
-  }
+bool PointTableReader::readText(std::size_t column, const Field& field) {
+  const TableColumn& wanted = m_schema.columns[column];
   const std::string_view text = fieldText(field, &m_scratch);
-  if (spec.angle) return readAngle(text, m_settings.angleFormat, *spec.angle, &m_values[column]);
+  if (wanted.angle)
+    return readAngle(text, m_settings.angleFormat, *wanted.angle, &m_values[column]);
   return parseDecimal(text, &m_values[column]);
 }
 
@@ -312,18 +310,14 @@ bool PointTableReader::readRow() {
   }
   for (std::size_t c = 0; c < k; ++c) {
     const Field& field = m_fields[m_fieldOfValue[c]];
-    if (field.number && !m_schema.columns[c].angle) {
-      m_values[c] = field.value;  // the common case, without a call
-      continue;
-    }
     if (readValue(c, field)) continue;
-    const TableColumn& spec = m_schema.columns[c];
-    const char* what = !spec.angle                                     ? "not a number"
+    const TableColumn& wanted = m_schema.columns[c];
+    const char* what = !wanted.angle                                   ? "not a number"
                        : m_settings.angleFormat == AngleFormat::packed ? "not a packed d.mmss angle"
                        : m_settings.angleFormat == AngleFormat::dms    ? "not a dms angle"
                                                                        : "not a number";
     m_message = std::string(what) + " in column " + std::to_string(m_fieldOfValue[c] + 1) + " (" +
-                spec.name + "): \"" + std::string(fieldText(field, &m_scratch)) + "\"";
+                wanted.name + "): \"" + std::string(fieldText(field, &m_scratch)) + "\"";
     // k fields whose first is a word: an ID, most likely, with a field missing.
     double number = 0;
     if (m_columnFields.empty() && n == m_schema.columns.size() && m_fieldOfValue[c] == 0 &&

@@ -111,7 +111,17 @@ class PointTableReader {
   bool setLayout();  // from the first record; false when refused
   bool isHeader();
   bool readRow();
-  bool readValue(std::size_t column, const Field& field);
+  // A coordinate from its field: a plain decimal as the splitter read it (the
+  // common case, kept inline), anything else from the field's text.
+  bool readValue(std::size_t column, const Field& field) {
+    if (field.number &&
+        (!m_schema.columns[column].angle || m_settings.angleFormat == AngleFormat::decimal)) {
+      m_values[column] = field.value;
+      return true;
+    }
+    return readText(column, field);
+  }
+  bool readText(std::size_t column, const Field& field);
 
   LineReader m_lines;
   TableSettings m_settings;
