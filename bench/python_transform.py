@@ -15,13 +15,19 @@ agree to the UTM series' 1.5e-6 m. They must not be the identity: PROJ drops an 
 then the cart / inverse cart pair around it, and would time UTM alone.
 
 Each is timed with 1 and 2 Python threads, each thread converting its share of
-the points; the best of five runs is reported, as wall time and as the CPU time
-of the process (all threads), which is what to compare on a machine that other
-work shares; the last column is qageocvt's CPU time per point, to set beside
-batch_bench's figures for the C++ call alone.
+the points; the median of five runs is reported, as wall time and as the CPU
+time of the process (all threads), which is what to compare on a machine that
+other work shares; the last column is qageocvt's CPU time per point, to set
+beside batch_bench's figures for the C++ call alone.
+
+Two kinds of rows: "fresh" returns new arrays on both sides; "given" writes
+into arrays the caller keeps from run to run (qageocvt's out=, pyproj's
+inplace=True on a copy of the input made before the clock starts), so that
+neither side pays for the first touch of new pages.
 """
 
 import math
+import statistics
 import pathlib
 import sys
 import threading
@@ -49,21 +55,24 @@ def chain_pipeline(par7: qageocvt.SevenParameters) -> str:
             "+step +inv +proj=cart +ellps=WGS84 +step +proj=utm +zone=50 +ellps=WGS84")
 
 
-def best_time(run_share, arrays, threads: int) -> tuple[float, float]:
-    """Best wall and CPU times of RUNS runs, the arrays split between the threads."""
-    shares = [np.array_split(a, threads) for a in arrays]
-    wall = cpu = float("inf")
+def median_time(run_share, arrays, threads: int, prepare=None) -> tuple[float, float]:
+    """Median wall and CPU times of RUNS runs, the arrays split between the threads;
+    prepare(i, share), if given, runs before the clock starts and its result is
+    what thread i converts."""
+    shares = [[s[i] for s in (np.array_split(a, threads) for a in arrays)]
+              for i in range(threads)]
+    walls, cpus = [], []
     for _ in range(RUNS):
-        workers = [threading.Thread(target=run_share, args=(i, [s[i] for s in shares]))
-                   for i in range(threads)]
+        work = [prepare(i, share) if prepare else share for i, share in enumerate(shares)]
+        workers = [threading.Thread(target=run_share, args=(i, work[i])) for i in range(threads)]
         start, start_cpu = time.perf_counter(), time.process_time()
         for w in workers:
             w.start()
         for w in workers:
             w.join()
-        wall = min(wall, time.perf_counter() - start)
-        cpu = min(cpu, time.process_time() - start_cpu)
-    return wall, cpu
+        walls.append(time.perf_counter() - start)
+        cpus.append(time.process_time() - start_cpu)
+    return statistics.median(walls), statistics.median(cpus)
 
 
 def main() -> None:
@@ -85,10 +94,11 @@ def main() -> None:
                               direction=qageocvt.DatumDirection.destination_to_source),
          lambda: pyproj.Transformer.from_pipeline(chain_pipeline(par7)), (lon, lat, h)),
     ]
-    print(f"{count} points, best of {RUNS} runs, pyproj {pyproj.__version__} "
+    print(f"{count} points, median of {RUNS} runs, pyproj {pyproj.__version__} "
           f"(PROJ {pyproj.proj_version_str})")
-    print(f"{'chain':44s} {'threads':>7s} {'wall: qageocvt':>14s} {'pyproj':>7s} {'ratio':>6s}"
-          f" {'CPU: qageocvt':>13s} {'pyproj':>7s} {'ratio':>6s} {'CPU ns/point':>12s}")
+    print(f"{'chain':44s} {'arrays':>6s} {'threads':>7s} {'wall: qageocvt':>14s} {'pyproj':>7s}"
+          f" {'ratio':>6s} {'CPU: qageocvt':>13s} {'pyproj':>7s} {'ratio':>6s}"
+          f" {'CPU ns/point':>12s}")
     for name, ours, make_theirs, arrays in cases:
         # Both agree before they are timed.
         a = ours.transform(*arrays)
@@ -96,11 +106,24 @@ def main() -> None:
         worst = max(float(np.abs(x - y).max()) for x, y in zip(a, b))
         for threads in (1, 2):
             theirs = [make_theirs() for _ in range(threads)]  # pyproj's are per thread
-            t_ours = best_time(lambda i, share: ours.transform(*share), arrays, threads)
-            t_theirs = best_time(lambda i, share: theirs[i].transform(*share), arrays, threads)
-            print(f"{name:44s} {threads:7d} {t_ours[0]:14.3f} {t_theirs[0]:7.3f} "
-                  f"{t_theirs[0] / t_ours[0]:6.2f} {t_ours[1]:13.3f} {t_theirs[1]:7.3f} "
-                  f"{t_theirs[1] / t_ours[1]:6.2f} {t_ours[1] / count * 1e9:12.1f}")
+            outs = [[np.empty_like(c) for c in share]
+                    for share in ([s[i] for s in (np.array_split(x, threads) for x in arrays)]
+                                  for i in range(threads))]
+            rows = {
+                "fresh": (median_time(lambda i, share: ours.transform(*share), arrays, threads),
+                          median_time(lambda i, share: theirs[i].transform(*share), arrays,
+                                      threads)),
+                "given": (median_time(lambda i, share: ours.transform(*share, out=outs[i]),
+                                      arrays, threads),
+                          median_time(lambda i, share: theirs[i].transform(*share, inplace=True),
+                                      arrays, threads,
+                                      prepare=lambda i, share: [
+                                          np.copyto(o, c) or o for o, c in zip(outs[i], share)])),
+            }
+            for kind, (t_ours, t_theirs) in rows.items():
+                print(f"{name:44s} {kind:>6s} {threads:7d} {t_ours[0]:14.3f} {t_theirs[0]:7.3f} "
+                      f"{t_theirs[0] / t_ours[0]:6.2f} {t_ours[1]:13.3f} {t_theirs[1]:7.3f} "
+                      f"{t_theirs[1] / t_ours[1]:6.2f} {t_ours[1] / count * 1e9:12.1f}")
         print(f"{'':44s} largest difference {worst:.2e} m")
 
 

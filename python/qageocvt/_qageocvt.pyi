@@ -292,6 +292,7 @@ class Transformer:
         *,
         status: Literal[False] = False,
         threads: int = 1,
+        out: tuple[_Floats, _Floats] | None = None,
     ) -> tuple[_Floats, _Floats]: ...
     @overload
     def transform(
@@ -303,6 +304,7 @@ class Transformer:
         *,
         status: Literal[False] = False,
         threads: int = 1,
+        out: tuple[_Floats, _Floats, _Floats] | None = None,
     ) -> tuple[_Floats, _Floats, _Floats]: ...
     @overload
     def transform(
@@ -314,6 +316,7 @@ class Transformer:
         *,
         status: Literal[True],
         threads: int = 1,
+        out: tuple[_Floats, _Floats] | None = None,
     ) -> tuple[_Floats, _Floats, _Codes]: ...
     @overload
     def transform(
@@ -325,6 +328,7 @@ class Transformer:
         *,
         status: Literal[True],
         threads: int = 1,
+        out: tuple[_Floats, _Floats, _Floats] | None = None,
     ) -> tuple[_Floats, _Floats, _Floats, _Codes]: ...
     @property
     def src(self) -> CoordinateSystem: ...

@@ -1,8 +1,9 @@
 // qageocvt.Transformer: qageocvt::Transformer on NumPy arrays in pyproj's manner.
 // Inputs of any shape and real dtype are broadcast together; the library reads
 // float64 inputs where they lie (through their strides; other dtypes and layouts
-// are copied into float64 first) and writes fresh output arrays, in one batch
-// call with the GIL released; failed points come back as inf with their status.
+// are copied into float64 first) and writes fresh output arrays or the caller's
+// (out=), in one batch call with the GIL released; failed points come back as inf with their
+// status.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <qageocvt/Transformer.h>
 
 #include "Bindings.h"
+#include "StridedArrays.h"
 #include "conversion/Conversion.h"
 #include "registry/DatumFromProj.h"
 #include "registry/SystemInput.h"
@@ -122,33 +124,6 @@ std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst
   return t;
 }
 
-// One coordinate of the points: the input array and, for the library, its
-// float64 values as a base pointer and one stride over the flattened C order.
-struct Coordinate {
-  py::array array;
-  const double* data = nullptr;
-  std::size_t stride = 0;
-};
-
-// The array's byte stride over its flattened C order, when one stride reaches
-// every element (contiguous, a strided 1-d view, a broadcast scalar).
-std::optional<std::size_t> singleStride(const py::array& a) {
-  if (a.size() <= 1) return sizeof(double);
-  std::optional<py::ssize_t> stride;
-  py::ssize_t inner = 1;  // elements in the dimensions after k
-  for (py::ssize_t k = a.ndim() - 1; k >= 0; --k) {
-    if (a.shape(k) == 1) continue;
-    if (!stride) {
-      stride = a.strides(k);
-    } else if (a.strides(k) != *stride * inner) {
-      return std::nullopt;
-    }
-    inner *= a.shape(k);
-  }
-  return *stride >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(*stride))
-                      : std::nullopt;
-}
-
 py::array realArray(const py::object& value) {
   py::array a = py::array::ensure(value);
   if (!a) throw py::error_already_set();
@@ -157,17 +132,6 @@ py::array realArray(const py::object& value) {
     throw py::type_error("coordinates must be real numbers, not of dtype " +
                          py::str(a.dtype()).cast<std::string>());
   return a;
-}
-
-// The library reads float64 arrays in place, through their strides; any other
-// dtype, byte order or layout is first copied into a C-ordered float64 array.
-Coordinate coordinate(py::array a) {
-  if (py::array_t<double>::check_(a) && a.attr("flags").attr("aligned").cast<bool>()) {
-    if (const std::optional<std::size_t> stride = singleStride(a))
-      return {a, static_cast<const double*>(a.data()), *stride};
-  }
-  a = py::module_::import("numpy").attr("ascontiguousarray")(a, py::arg("dtype") = "float64");
-  return {a, static_cast<const double*>(a.data()), sizeof(double)};
 }
 
 std::vector<py::ssize_t> shapeOf(const py::array& a) {
@@ -179,7 +143,8 @@ py::object result(const py::array_t<double>& a, bool scalar) {
 }
 
 py::tuple transform(const PyTransformer& t, const py::object& x, const py::object& y,
-                    const py::object& z, bool errcheck, bool withStatus, unsigned threads) {
+                    const py::object& z, bool errcheck, bool withStatus, unsigned threads,
+                    const py::object& out) {
   const bool hasZ = !z.is_none();
   std::vector<py::array> inputs{realArray(x), realArray(y)};
   if (hasZ) inputs.push_back(realArray(z));
@@ -198,26 +163,25 @@ py::tuple transform(const PyTransformer& t, const py::object& x, const py::objec
   std::vector<Coordinate> in;
   for (const py::array& a : inputs) in.push_back(coordinate(a));
 
-  // Fresh, uninitialised outputs: the library writes every element.
+  // The library writes every element of the outputs, fresh or given.
   const std::vector<py::ssize_t> shape = shapeOf(inputs[0]);
-  py::array_t<double> outX(shape), outY(shape);
-  py::array_t<double> outZ = hasZ ? py::array_t<double>(shape) : py::array_t<double>();
+  const std::vector<OutputCoordinate> outputs = outputCoordinates(out, shape, in);
   const bool needStatus = withStatus || errcheck;
   py::array_t<std::uint8_t> status =
       needStatus ? py::array_t<std::uint8_t>(shape) : py::array_t<std::uint8_t>();
-  const std::size_t n = static_cast<std::size_t>(outX.size());
+  const auto n = static_cast<std::size_t>(outputs[0].array.size());
   const Transformer::Strided<const double> from{in[0].data,
                                                 in[0].stride,
                                                 in[1].data,
                                                 in[1].stride,
                                                 hasZ ? in[2].data : nullptr,
                                                 hasZ ? in[2].stride : 0};
-  const Transformer::Strided<double> to{outX.mutable_data(),
-                                        sizeof(double),
-                                        outY.mutable_data(),
-                                        sizeof(double),
-                                        hasZ ? outZ.mutable_data() : nullptr,
-                                        sizeof(double)};
+  const Transformer::Strided<double> to{outputs[0].data,
+                                        outputs[0].stride,
+                                        outputs[1].data,
+                                        outputs[1].stride,
+                                        hasZ ? outputs[2].data : nullptr,
+                                        hasZ ? outputs[2].stride : 0};
   auto* ps = needStatus ? reinterpret_cast<PointStatus*>(status.mutable_data()) : nullptr;
   std::size_t converted = 0;
   {
@@ -234,12 +198,12 @@ py::tuple transform(const PyTransformer& t, const py::object& x, const py::objec
       throw LibraryError("point " + py::str(index).cast<std::string>() + ": " + describe(ps[i]));
     }
   }
-  py::list out;
-  out.append(result(outX, scalar));
-  out.append(result(outY, scalar));
-  if (hasZ) out.append(result(outZ, scalar));
-  if (withStatus) out.append(scalar ? py::object(py::int_(*status.data())) : py::object(status));
-  return py::tuple(out);
+  // Arrays the caller passed come back themselves, as NumPy's out= does.
+  const bool asFloats = scalar && out.is_none();
+  py::list values;
+  for (const OutputCoordinate& o : outputs) values.append(result(o.array, asFloats));
+  if (withStatus) values.append(scalar ? py::object(py::int_(*status.data())) : py::object(status));
+  return py::tuple(values);
 }
 
 py::tuple state(const PyTransformer& t) {
@@ -358,14 +322,18 @@ void bindTransformer(py::module_& m) {
           "longitude, latitude or easting, northing (always_xy=True).")
       .def("transform", &transform, py::arg("x"), py::arg("y"), py::arg("z") = py::none(),
            py::arg("errcheck") = false, py::kw_only(), py::arg("status") = false,
-           py::arg("threads") = 1,
+           py::arg("threads") = 1, py::arg("out") = py::none(),
            "Converts points given as scalars, lists or arrays of any real dtype and shape, "
            "broadcast together; returns float64 arrays of the broadcast shape (floats for "
            "scalars): (x, y) without z, (x, y, z) with it, followed by the uint8 PointStatus "
            "codes when status=True. Geodetic coordinates are longitude and latitude in degrees. "
            "A failed point comes back as inf; errcheck=True raises qageocvt.Error naming the "
            "first failed point instead. The inputs are never changed. The conversion runs with "
-           "the GIL released; threads > 1 splits it between that many threads.")
+           "the GIL released; threads > 1 splits it between that many threads. out=(x, y) or "
+           "(x, y, z), float64 arrays of the broadcast shape, receives the results instead of "
+           "fresh arrays and is returned (a loop over batches then reuses warm pages); an out "
+           "array may be its own coordinate's input array (in place) but must share no memory "
+           "with any other.")
       .def_property_readonly("src", [](const PyTransformer& t) { return t.conversion.source.cvt; })
       .def_property_readonly("dst",
                              [](const PyTransformer& t) { return t.conversion.destination.cvt; })

@@ -176,6 +176,58 @@ def test_arrays_read_in_place_or_copied_give_the_same_points(to_utm):
         np.testing.assert_array_equal(g, f)
 
 
+def test_out_arrays_receive_the_points_and_come_back(to_utm):
+    rng = np.random.default_rng(11)
+    lon = 110 + rng.random(1000) * 14
+    lat = rng.random(1000) * 80
+    h = rng.random(1000) * 100
+    lat[7] = 95.0  # a failed point: inf in the given arrays too
+    ref = to_utm.transform(lon, lat, h, status=True)
+    table = np.full((1000, 3), -1.0)
+    columns = (table[:, 0], table[:, 1], table[:, 2])
+    got = to_utm.transform(lon, lat, h, out=columns, status=True)
+    assert all(g is c for g, c in zip(got, columns))
+    for g, r in zip((table[:, 0], table[:, 1], table[:, 2], got[3]), ref):
+        np.testing.assert_array_equal(g, r)
+    # Each input array its own output: the conversion runs in place.
+    x, y, z = lon.copy(), lat.copy(), h.copy()
+    to_utm.transform(x, y, z, out=(x, y, z))
+    for g, r in zip((x, y, z), ref):
+        np.testing.assert_array_equal(g, r)
+    # Scalars into 0-d arrays, which come back as arrays.
+    e, n = np.empty(()), np.empty(())
+    assert to_utm.transform(116.39, 39.9, out=(e, n))[0] is e
+    assert (float(e), float(n)) == to_utm.transform(116.39, 39.9)
+
+
+def test_out_arrays_that_would_lose_points_are_refused(to_utm):
+    lon, lat = np.linspace(110, 120, 10), np.linspace(20, 40, 10)
+    keep = lat.copy()
+    table = np.empty((10, 2))
+    refused = [
+        (TypeError, "out must be a tuple", np.empty(10)),
+        (ValueError, "hold 2 arrays", (np.empty(10),)),
+        (TypeError, "float64", (np.empty(10, np.float32), np.empty(10))),
+        (TypeError, "float64", (np.empty(10, ">f8"), np.empty(10))),
+        (ValueError, "shape", (np.empty(9), np.empty(9))),
+        (ValueError, "shape", (np.empty((10, 1)), np.empty((10, 1)))),
+        (ValueError, "one stride",
+         (np.lib.stride_tricks.as_strided(np.empty(1), (10,), (0,)), np.empty(10))),
+        (ValueError, "one stride", (np.empty(20)[::-2], np.empty(10))),
+        (ValueError, "writable", (np.frombuffer(bytes(80)), np.empty(10))),
+        (ValueError, "share memory", (table[:, 0], table[:, 0])),
+        (ValueError, "an input other than", (lat, np.empty(10))),  # x written over lat
+        (ValueError, "an input other than", (np.empty(10), lon)),  # y written over lon
+    ]
+    for error, words, out in refused:
+        with pytest.raises(error, match=words):
+            to_utm.transform(lon, lat, out=out)
+        np.testing.assert_array_equal(lat, keep)
+    # Overlapping columns of one table are fine as long as no element is shared.
+    e, n = to_utm.transform(lon, lat, out=(table[:, 0], table[:, 1]))
+    np.testing.assert_array_equal(np.stack([e, n], axis=1), np.stack(to_utm.transform(lon, lat), 1))
+
+
 def test_failed_points_inf_status_and_errcheck(to_utm, geodetic, examples):
     lon = np.array([116.0, 116.0, 116.0])
     lat = np.array([39.0, 95.0, 40.0])
