@@ -5,12 +5,16 @@
 // Gauss-Kruger -> seven parameters -> WGS84 UTM as the Transformer runs it, on
 // one thread and on two. Run, with the machine otherwise idle:
 //   build/default/bench/batch_bench --benchmark_repetitions=3
+// --highway_target=AVX2 (any target name the CPU runs) times the kernels on that
+// target instead of the best, as on a machine without AVX-512.
 #include <benchmark/benchmark.h>
 #include <proj.h>
 #include <qageocvt/QaGeoCvt.h>
 #include <qageocvt/QaPar7Cvt.h>
 #include <qageocvt/Transformer.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include <hwy/aligned_allocator.h>
+#include <hwy/targets.h>
 
 #include "AllocationCounter.h"
 #include "ComparisonReporter.h"
@@ -370,6 +375,30 @@ void runProjChain(benchmark::State& state) {
   proj_context_destroy(ctx);
 }
 
+// Takes --highway_target=NAME out of the arguments and makes NAME the kernels'
+// target; false, naming the targets there are, when the CPU runs none of that name.
+bool chooseTarget(int* argc, char** argv) {
+  constexpr const char* kFlag = "--highway_target=";
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) != 0) continue;
+    const std::string name = argv[i] + std::strlen(kFlag);
+    std::copy(argv + i + 1, argv + *argc, argv + i);
+    --*argc;
+    std::string names;
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+      if (name == hwy::TargetName(target)) {
+        hwy::SetSupportedTargetsForTest(target);
+        return true;
+      }
+      names += std::string(" ") + hwy::TargetName(target);
+    }
+    std::fprintf(stderr, "batch_bench: no target %s here; the CPU runs%s\n", name.c_str(),
+                 names.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // "X/ours", "X/proj" and "X/floor" make one row of the closing table. The
@@ -408,5 +437,6 @@ BENCHMARK_CAPTURE(runChain, chain_2_threads/ours, kThreadPoints, 2u, InputCopy::
 // clang-format on
 
 int main(int argc, char** argv) {
+  if (!chooseTarget(&argc, argv)) return 1;
   return qageocvt::bench::runWithComparison(argc, argv);
 }
