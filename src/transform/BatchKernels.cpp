@@ -14,7 +14,6 @@
 
 #include <hwy/highway.h>
 
-#include "datum/Par7Formulas-inl.h"
 #include "geocvt/GeodeticLatitude-inl.h"
 #include "geocvt/LambertConic-inl.h"
 #include "geocvt/PlaneRange-inl.h"
@@ -29,7 +28,6 @@ namespace plane_range = qageocvt::HWY_NAMESPACE::plane_range;
 namespace transverse_mercator = qageocvt::HWY_NAMESPACE::transverse_mercator;
 namespace geodetic_latitude = qageocvt::HWY_NAMESPACE::geodetic_latitude;
 namespace lambert = qageocvt::HWY_NAMESPACE::lambert;
-namespace par7 = qageocvt::HWY_NAMESPACE::par7;
 namespace {
 
 // A lane whose snap to a round value is decided by less than this share of the
@@ -81,29 +79,6 @@ void GeocentricToGeodetic(const EllipsoidTerms& t, std::size_t n, double* x, dou
     hn::Store(L, d, x + i);
     hn::Store(hn::IfThenElse(onAxis, axis.latitude, B), d, y + i);
     hn::Store(hn::IfThenElse(onAxis, axis.height, H), d, z + i);
-  }
-}
-
-void ApplyPar7(const Par7Terms& t, std::size_t n, double* x, double* y, double* z) {
-  const D d;
-  const par7::Shift shift{t.dx, t.dy, t.dz};
-  const auto convert = [&](par7::Point<VectorKit> in) {
-    switch (t.direction) {
-      case DatumDirection::sourceToDestination:
-        return par7::toLocalExact<VectorKit>(t.forward, shift, t.scale, in);
-      case DatumDirection::sourceToDestinationFirstOrder:
-        return par7::toLocal<VectorKit>(t.reverse, shift, t.scale, in);
-      case DatumDirection::destinationToSource:
-        break;
-    }
-    return par7::toWorld<VectorKit>(t.forward, shift, t.scale, in);
-  };
-  for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
-    const par7::Point<VectorKit> out =
-        convert({hn::Load(d, x + i), hn::Load(d, y + i), hn::Load(d, z + i)});
-    hn::Store(out.x, d, x + i);
-    hn::Store(out.y, d, y + i);
-    hn::Store(out.z, d, z + i);
   }
 }
 
@@ -204,7 +179,6 @@ namespace qageocvt::batch {
 
 HWY_EXPORT(GeodeticToGeocentric);
 HWY_EXPORT(GeocentricToGeodetic);
-HWY_EXPORT(ApplyPar7);
 HWY_EXPORT(TransverseMercatorForward);
 HWY_EXPORT(TransverseMercatorInverse);
 HWY_EXPORT(LambertForward);
@@ -220,10 +194,6 @@ void geodeticToGeocentric(const EllipsoidTerms& terms, std::size_t n, double* x,
 void geocentricToGeodetic(const EllipsoidTerms& terms, std::size_t n, double* x, double* y,
                           double* z) {
   HWY_DYNAMIC_DISPATCH(GeocentricToGeodetic)(terms, n, x, y, z);
-}
-
-void applyPar7(const Par7Terms& terms, std::size_t n, double* x, double* y, double* z) {
-  HWY_DYNAMIC_DISPATCH(ApplyPar7)(terms, n, x, y, z);
 }
 
 void transverseMercatorForward(const TransverseMercatorTerms& terms, std::size_t n, double* x,

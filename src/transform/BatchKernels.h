@@ -45,7 +45,7 @@ void geodeticToGeocentric(const EllipsoidTerms& terms, std::size_t n, double* x,
 // X, Y, Z become L, B, H.
 void geocentricToGeodetic(const EllipsoidTerms& terms, std::size_t n, double* x, double* y,
                           double* z);
-// The seven parameters in the terms' direction.
+// The seven parameters in the terms' direction (Par7Kernel.cpp).
 void applyPar7(const Par7Terms& terms, std::size_t n, double* x, double* y, double* z);
 // Longitude in x and latitude in y (radians) become easting and northing.
 void transverseMercatorForward(const TransverseMercatorTerms& terms, std::size_t n, double* x,
