@@ -5,12 +5,12 @@
 #include <hwy/highway.h>
 
 #include "VectorFloor.h"
-#include "transform/VectorMath-inl.h"
+#include "simd/VectorKit-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace qageocvt::bench::HWY_NAMESPACE {
 
-using namespace qageocvt::batch::HWY_NAMESPACE;
+using namespace qageocvt::simd::HWY_NAMESPACE;
 
 void VectorFloor(std::size_t n, const double* in, double* out, int sincosCalls, int atan2Calls) {
   const D d;
@@ -24,7 +24,8 @@ void VectorFloor(std::size_t n, const double* in, double* out, int sincosCalls, 
       SinCos(v + hn::Set(d, call), s, c);
       sum = sum + s + c;
     }
-    for (int call = 0; call < atan2Calls; ++call) sum = sum + Atan2(v, hn::Set(d, call + 1.0));
+    for (int call = 0; call < atan2Calls; ++call)
+      sum = sum + VectorKit::atan2(v, hn::Set(d, call + 1.0));
     hn::Store(sum, d, out + i);
   }
 }

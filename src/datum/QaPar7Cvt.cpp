@@ -1,7 +1,9 @@
 // The seven-parameter transformation: matrices, point conversions, MatrixMult.
 #include <qageocvt/QaPar7Cvt.h>
 
+#include "datum/Par7Formulas-inl.h"
 #include "datum/Par7Model.h"
+#include "simd/ScalarKit.h"
 
 CQaPar7Cvt::CQaPar7Cvt() = default;
 CQaPar7Cvt::CQaPar7Cvt(const CQaPar7Cvt& other) = default;
@@ -37,24 +39,20 @@ void CQaPar7Cvt::Get_Cvt_Par(double* Dx, double* Dy, double* Dz, double* Rx, dou
 
 void CQaPar7Cvt::Cvt_LCXYZ2WCXYZ(double x, double y, double z, double* X, double* Y,
                                  double* Z) const {
-  const double v[3] = {x, y, z};
-  double t[3];
-  MatrixMult(m_forward, v, t, 3, 3, 1);
-  const double k = 1 + m_scale;
-  *X = t[0] * k + m_dx;
-  *Y = t[1] * k + m_dy;
-  *Z = t[2] * k + m_dz;
+  const auto p = qageocvt::scalar::par7::toWorld<qageocvt::ScalarKit>(m_forward, {m_dx, m_dy, m_dz},
+                                                                      m_scale, {x, y, z});
+  *X = p.x;
+  *Y = p.y;
+  *Z = p.z;
 }
 
 void CQaPar7Cvt::Cvt_WCXYZ2LCXYZ(double X, double Y, double Z, double* x, double* y,
                                  double* z) const {
-  const double v[3] = {X, Y, Z};
-  double t[3];
-  MatrixMult(m_reverse, v, t, 3, 3, 1);
-  const double k = 1 - m_scale;
-  *x = t[0] * k - m_dx;
-  *y = t[1] * k - m_dy;
-  *z = t[2] * k - m_dz;
+  const auto p = qageocvt::scalar::par7::toLocal<qageocvt::ScalarKit>(m_reverse, {m_dx, m_dy, m_dz},
+                                                                      m_scale, {X, Y, Z});
+  *x = p.x;
+  *y = p.y;
+  *z = p.z;
 }
 
 void CQaPar7Cvt::MatrixMult(const double* A, const double* B, double* P, int rows, int inner,

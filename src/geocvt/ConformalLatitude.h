@@ -3,7 +3,7 @@
 // Karney's coefficients to n⁶ (Karney 2011, "Transverse Mercator with an
 // accuracy of a few nanometers", J. Geodesy 85(8), the series for φ - χ).
 // Truncation error below 1e-17 rad for the earth's ellipsoids (n⁷ ≈ 4e-20 for
-// WGS84). Radians.
+// WGS84). Radians. The sum itself is ConformalLatitude-inl.h.
 #pragma once
 
 #include <array>
@@ -23,19 +23,6 @@ inline Coefficients coefficients(double f) {
       4174 * n5 / 315 - 144838 * n6 / 6237,
       601676 * n6 / 22275,
   };
-}
-
-// Σ c_k sin 2kχ from sin 2χ and cos 2χ by Clenshaw's recurrence
-// b_k = c_k + 2 cos 2χ b_{k+1} - b_{k+2}, sum = b_1 sin 2χ.
-inline double series(const Coefficients& c, double sin2chi, double cos2chi) {
-  const double x = 2 * cos2chi;
-  double b1 = 0, b2 = 0;
-  for (int k = 5; k >= 0; --k) {
-    const double b0 = c[k] + x * b1 - b2;
-    b2 = b1;
-    b1 = b0;
-  }
-  return b1 * sin2chi;
 }
 
 }  // namespace qageocvt::conformal_latitude

@@ -1,9 +1,9 @@
 // The geodetic longitude, latitude and height of a point given by geocentric
 // coordinates (x, y, Z) off the polar axis: the inverse that both the
 // ellipsoid block and the tangent plane end in. Compiled once per vector
-// target: where the CPU has fused multiply-add the two arctangents share a pair
-// of vector lanes (VectorArctangent-inl.h, within 0.51 ulp); elsewhere they
-// are the C library's (within 0.52 ulp).
+// target: the arctangents are the library's own (simd/Arctangent-inl.h, within
+// 0.51 ulp), on a pair of vector lanes where the CPU has fused multiply-add and
+// one lane at a time elsewhere, to the same bits on every target.
 #pragma once
 
 #include "geocvt/GeodeticLatitude.h"

@@ -1,8 +1,8 @@
 // CLambert1SP: the ellipsoidal Lambert conformal conic with one standard parallel
 // (the latitude of origin φ₀) and a scale factor k₀ on it (Snyder 1987,
 // "Map projections: a working manual", USGS PP 1395, eqs. 15-1 to 15-11; EPSG
-// method 9801). The inverse takes the latitude from t = tan(π/4 - χ/2) of the
-// conformal latitude χ by Karney's series (ConformalLatitude.h) instead of
+// method 9801); the conversions are LambertConic-inl.h's. The inverse takes the latitude from t =
+// tan(π/4 - χ/2) of the conformal latitude χ by Karney's series (ConformalLatitude.h) instead of
 // iterating Snyder 7-9: the same latitude to 1e-15 rad, where the iteration
 // stops within about 1e-11 rad of it. Radians and metres; the
 // ellipsoid is given by a and the flattening f. Every operation returns a set of
@@ -13,9 +13,14 @@
 
 namespace qageocvt {
 
-// The constants of a one-parallel set-up, as the batch kernels take them.
+// The constants of a one-parallel set-up.
 struct LambertTerms {
-  double e, halfE, n, rho0, t0, lnT0, lon0, falseEasting, falseNorthing;
+  double e, halfE;
+  double n;     // sin φ₀
+  double rho0;  // ρ₀, the radius of the origin parallel
+  double t0;    // t(φ₀)
+  double lnT0;  // ln t₀
+  double lon0, falseEasting, falseNorthing;
   conformal_latitude::Coefficients chiToPhi;
 };
 
@@ -49,26 +54,14 @@ class CLambert1SP {
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
 
-  LambertTerms terms() const {
-    return {m_e,       m_halfE, m_n, m_rho0, m_t0, m_lnT0, m_lon0, m_falseEasting, m_falseNorthing,
-            m_chiToPhi};
-  }
+  const LambertTerms& terms() const { return m_terms; }
 
   // The bits of BL2Prj's own range tests of (φ, λ).
   static int geodeticStatus(double lat, double lon);
 
  private:
-  // What the conversions read, all fixed by SetPrjPar.
-  double m_e = 0;
-  double m_halfE = 0;
-  double m_n = 0;     // sin φ₀
-  double m_rho0 = 0;  // ρ₀, the radius of the origin parallel
-  double m_t0 = 0;    // t(φ₀)
-  double m_lnT0 = 0;  // ln t₀
-  double m_lon0 = 0;
-  double m_falseNorthing = 0;
-  double m_falseEasting = 0;
-  conformal_latitude::Coefficients m_chiToPhi{};
+  // What the conversions read, all fixed by SetPrjPar (LambertConic-inl.h).
+  LambertTerms m_terms{};
 };
 
 }  // namespace qageocvt

@@ -4,7 +4,7 @@
 
 #include "geocvt/GeoConstants.h"
 #include "geocvt/LambertFunctions.h"
-#include "geocvt/PlaneRange.h"
+#include "geocvt/PlaneRange-inl.h"
 
 namespace qageocvt {
 
@@ -35,8 +35,7 @@ int CLambert2SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   const double maxLat = CLambert1SP::kMaxParallel;
   int status = 0;
   if (a <= 0) status |= kSemiMajor;
-  const double inverseFlattening = 1 / f;
-  if (!(inverseFlattening >= 250 && inverseFlattening <= 350)) status |= kFlattening;
+  if (!servesInverseFlattening(1 / f)) status |= kFlattening;
   if (lat0 < -maxLat || lat0 > maxLat) status |= kOriginLatitude;
   if (p1 < -maxLat || p1 > maxLat) status |= kFirstParallel;
   if (p2 < -maxLat || p2 > maxLat) status |= kSecondParallel;
@@ -55,7 +54,7 @@ int CLambert2SP::SetPrjPar(double a, double f, double lat0, double lon0, double 
   m_falseNorthing = falseNorthing;
 
   if (std::fabs(p1 - p2) > kEqualParallels) {
-    const double e = std::sqrt(2 * f - f * f);
+    const double e = lambert::eccentricity(f);
     const double m1 = lambert::m(p1, e), t1 = lambert::t(p1, e);
     const double m2 = lambert::m(p2, e), t2 = lambert::t(p2, e);
     const double tOrigin = lambert::t(lat0, e);
@@ -98,7 +97,8 @@ int CLambert2SP::Prj2BL(double easting, double northing, double* lat, double* lo
   if (m_setupStatus) {
     const double halfWidth = CLambert1SP::kPlaneHalfWidth;
     const PlaneRange range{m_falseEasting, m_equivFalseNorthing, halfWidth, halfWidth};
-    return rejectedSetup(range.status(easting, northing, kEastingRange, kNorthingRange));
+    return rejectedSetup(
+        scalar::plane_range::status(range, easting, northing, kEastingRange, kNorthingRange));
   }
   return m_oneParallel.Prj2BL(easting, northing, lat, lon);
 }

@@ -1,7 +1,7 @@
 // The auxiliary functions of the ellipsoidal Lambert conformal conic for an
 // ellipsoid of eccentricity e (Snyder 1987, "Map projections: a working manual",
-// USGS PP 1395): m(φ) and t(φ), and ln tan(π/4 - φ/2) for the forward projection.
-// Radians.
+// USGS PP 1395) for the set-up: m(φ), t(φ) and e of f, and the thresholds of
+// the conversions (LambertConic-inl.h). Radians.
 #pragma once
 
 #include <cmath>
@@ -20,11 +20,20 @@ inline double t(double lat, double e) {  // Snyder 15-9
   return std::tan(kPi / 4 - lat / 2) / std::pow((1 - es) / (1 + es), e / 2);
 }
 
-// ln tan(π/4 - φ/2) from s = sin φ and c = cos φ: ln(c / (1 + s)) north of the
-// equator and its mirror image -ln(c / (1 - s)) south of it, since 1 + s cancels
-// towards the South Pole (at 1e-6° from it, c / (1 + s) has no correct digit).
-inline double logTanHalfColatitude(double s, double c) {
-  return s >= 0 ? std::log(c / (1 + s)) : -std::log(c / (1 - s));
+// The eccentricity e = sqrt(2f - f²) of the flattening f.
+inline double eccentricity(double f) {
+  return std::sqrt(2 * f - f * f);
 }
+
+// Within this of a pole (as PROJ's lcc) the point is the pole: the cone's apex,
+// or at infinity on the other side.
+inline constexpr double kAtPole = 1e-10;
+// The inverse rounds results that are close to a round value: a latitude or
+// longitude within 2e-7 rad (0.04″, 1.3 m on the ground) of 0 is 0, so points on
+// the equator or the Greenwich meridian come back without a rounding residue; a
+// longitude beyond ±180° by less than 3.5e-6 rad (0.72″) is ±180° on its own side
+// rather than wrapped round to the other.
+inline constexpr double kSnapToZero = 2e-7;
+inline constexpr double kSnapToAntimeridian = 3.5e-6;
 
 }  // namespace qageocvt::lambert

@@ -77,8 +77,7 @@ std::optional<ParameterProblem> semiMajorProblem(double a) {
 // axis of 10 m), not an ellipsoid the formulas serve.
 std::optional<ParameterProblem> flatteningProblem(double a, double b) {
   const double inverseFlattening = a / (a - b);
-  if (inverseFlattening >= kMinInverseFlattening && inverseFlattening <= kMaxInverseFlattening)
-    return std::nullopt;
+  if (servesInverseFlattening(inverseFlattening)) return std::nullopt;
   return ParameterProblem{"EllipsoB", "the axes " + formatGeneral(a, 15) + " m and " +
                                           formatGeneral(b, 15) +
                                           " m give a flattening outside 1/350 to 1/250"};
@@ -110,9 +109,7 @@ std::optional<ParameterProblem> parameterSetProblem(int Ellipsoid, int Projectid
   if (auto problem = semiMajorProblem(EllipsoA)) return problem;
 
   if (lambert) {
-    double f = EllipsoB;
-    if (f > 1) f = (EllipsoA - f) / EllipsoA;
-    if (f == 0) f = kWgs84F;
+    const double f = lambertFlattening(EllipsoA, EllipsoB);
     const StandardParallels parallels = unpackParallels(ProjectScale);
     CLambert2SP engine;
     return firstBit(engine.SetPrjPar(EllipsoA, f, ProjectOriLat, ProjectCenMeri, parallels.first,

@@ -17,9 +17,6 @@ struct ParameterProblem {
 
 // The axes no body that is mapped exceeds (the Sun's radius is 7e8 m).
 inline constexpr double kMaxSemiMajorAxis = 1e9;
-// The flattenings the engines serve, 1/350 to 1/250, as inverse flattenings.
-inline constexpr double kMinInverseFlattening = 250;
-inline constexpr double kMaxInverseFlattening = 350;
 
 // The same eleven values as Set_Cvt_Par (the text is not looked at); the first
 // value that would not be taken as given, or nothing.

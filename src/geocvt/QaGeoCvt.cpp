@@ -64,9 +64,7 @@ void CQaGeoCvt::Set_Cvt_Par(int Ellipsoid, int Projectid, double EllipsoA, doubl
   auto engine = std::make_unique<Engine>();
   if (Projectid == kProjLambert) {
     const StandardParallels parallels = unpackParallels(ProjectScale);
-    double f = EllipsoB;
-    if (f > 1) f = (EllipsoA - f) / EllipsoA;
-    if (f == 0) f = kWgs84F;
+    const double f = lambertFlattening(EllipsoA, EllipsoB);
     Engine::Lambert lambert;
     lambert.projection.SetPrjPar(EllipsoA, f, ProjectOriLat, ProjectCenMeri, parallels.first,
                                  parallels.second, ProjectFalseEas, ProjectFalseNor);

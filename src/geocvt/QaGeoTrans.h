@@ -3,11 +3,8 @@
 // latitude/longitude to easting/northing and back) and the ellipsoid block of the
 // geocentric conversions (GeocentricEllipsoid).
 //
-// Transverse Mercator: the classical series (Thomas 1952, "Conformal projections
-// in geodesy and cartography", US C&GS Special Publication 251; the same terms as
-// Snyder 1987, eqs. 8-9 to 8-10 and 8-17 to 8-18, extended to the eighth power):
-// meridian arc as a series in sin 2kφ, northing to Δλ⁸ and easting to Δλ⁷, the
-// inverse from a footpoint latitude (Newton steps on the arc) to d⁸ and d⁷.
+// Transverse Mercator: the classical series of TransverseMercatorSeries.h
+// (Thomas 1952, US C&GS Special Publication 251), which the batch kernels run too.
 // Against an exact transverse Mercator it stays within 0.1 mm up to 3° from the
 // central meridian and within 1 mm up to 6° (see the tests).
 //
@@ -19,19 +16,9 @@
 
 #include "geocvt/GeoConstants.h"
 #include "geocvt/GeocentricEllipsoid.h"
+#include "geocvt/TransverseMercatorSeries.h"
 
 namespace qageocvt {
-
-// The constants of a transverse Mercator set-up, as the batch kernels take them.
-struct TransverseMercatorTerms {
-  double a, e2, ep2, lon0, falseEasting, falseNorthing, scale;
-  double arcA, arcB, arcC, arcD, arcE, arcAtOrigin;
-  double footpoint2, footpoint4, footpoint6, footpoint8;
-  double inverseMeridionalRadius;            // 1 / R(0) = 1 / (a (1 - e²))
-  double muPerNorthing, muAtOrigin;          // rectifying latitude μ = M / A' of a northing
-  double inverseScaledA, inverseOneMinusE2;  // 1 / (a k₀), 1 / (1 - e²)
-  double eastingRange, northingRange;
-};
 
 class CQaGeoTrans {
  public:
@@ -49,7 +36,7 @@ class CQaGeoTrans {
     kBeyondNineDegrees = 0x0400,  // |Δλ| > 9°; the result is written all the same
   };
   // 9° in radians: beyond this the series loses its accuracy.
-  static constexpr double kSeriesLimit = 0.15707963267948966;
+  static constexpr double kSeriesLimit = transverse_mercator::kSeriesLimit;
 
   // A latitude the inverse series carried past a pole is folded back over it,
   // the longitude turned by 180°; the longitude is then brought into -π .. 2π.
@@ -67,7 +54,7 @@ class CQaGeoTrans {
                  double* falseNorthing, double* scale) const;
   int BL2Prj(double lat, double lon, double* easting, double* northing) const;
   int Prj2BL(double easting, double northing, double* lat, double* lon) const;
-  TransverseMercatorTerms terms() const;
+  const TransverseMercatorTerms& terms() const { return m_tm; }
 
   // Ellipsoid block.
   void SetEllipsoid(double a, double b) { m_ellipsoid.SetEllipsoid(a, b); }
@@ -80,48 +67,21 @@ class CQaGeoTrans {
   }
 
  private:
-  // M(φ) from φ, sin φ and cos φ.
-  double meridianArc(double lat, double s, double c) const;
   // e², e'², the meridian-arc coefficients and the footpoint series of a and b.
   void setEllipsoidTerms(double a, double b);
   // The terms of the inverse that depend on k₀ and φ₀ as well as on the
-  // ellipsoid: m_muPerNorthing, m_muAtOrigin, m_inverseScaledA.
+  // ellipsoid: muPerNorthing, muAtOrigin, inverseScaledA.
   void setScaledTerms();
 
   // Transverse Mercator block: WGS84 with no offsets until SetPrjPar. The
   // ellipsoid's terms (e², e'², A' to E', the footpoint series) are computed by
-  // setEllipsoidTerms for the default as for any other ellipsoid.
-  double m_a = kWgs84A;
+  // setEllipsoidTerms for the default as for any other ellipsoid. The accepted
+  // ranges stay literal until SetPrjPar sets them to the pole's northing and the
+  // easting 90° away: which points a default engine accepts (±40000 km) is part
+  // of its behaviour.
   double m_b = kWgs84B;
-  double m_e2 = 0;
-  double m_ep2 = 0;
   double m_lat0 = 0;
-  double m_lon0 = 0;
-  double m_falseNorthing = 0;
-  double m_falseEasting = 0;
-  double m_scale = 1;
-  double m_arcA = 0;
-  double m_arcB = 0;
-  double m_arcC = 0;
-  double m_arcD = 0;
-  double m_arcE = 0;
-  // The accepted ranges stay literal until SetPrjPar sets them to the pole's
-  // northing and the easting 90° away: which points a default engine accepts
-  // (±40000 km) is part of its behaviour.
-  double m_eastingRange = 40000000;
-  double m_northingRange = 40000000;
-  double m_arcAtOrigin = 0;  // M(φ₀), fixed with the parameters
-  // Coefficients of the footpoint start, fixed with the ellipsoid.
-  double m_footpoint2 = 0;
-  double m_footpoint4 = 0;
-  double m_footpoint6 = 0;
-  double m_footpoint8 = 0;
-  double m_inverseMeridionalRadius = 0;  // 1 / (a (1 - e²)), for the Newton steps
-  // μ = (northing - FN) m_muPerNorthing + m_muAtOrigin, the footpoint's seed.
-  double m_muPerNorthing = 0;
-  double m_muAtOrigin = 0;
-  double m_inverseScaledA = 0;     // 1 / (a k₀)
-  double m_inverseOneMinusE2 = 0;  // 1 / (1 - e²)
+  TransverseMercatorTerms m_tm{};
 
   GeocentricEllipsoid m_ellipsoid;
 };

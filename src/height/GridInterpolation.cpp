@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "geocvt/GeoConstants.h"
+#include "simd/ScalarKit.h"
+#include "height/GridInterpolation-inl.h"
 
 namespace qageocvt {
 
 bool nodeHasValue(double z) {
-  return std::fabs(z) <= kLargestCorrection;  // NaN fails
+  return scalar::grid::nodeHasValue<ScalarKit>(z);
 }
 
 namespace {
@@ -25,7 +27,7 @@ bool hasCells(const GridView& grid) {
 }
 
 bool inRadianWindow(double lon, double lat) {
-  return lon > -kPi && lon < kPi && lat > -kHalfPi && lat < kHalfPi;
+  return scalar::grid::inRadianWindow<ScalarKit>(lon, lat);
 }
 
 std::optional<float> interpolateCorrection(const GridView& grid, double lon, double lat,
@@ -40,14 +42,10 @@ std::optional<float> interpolateCorrection(const GridView& grid, double lon, dou
 std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double lon, double lat,
                                                   NodeRule rule) {
   if (!hasCells(grid)) return std::nullopt;
-  // The cell index is the quotient truncated toward zero; only cells 0 .. n-2
-  // exist. Written so that NaN points have no value either.
-  const double column = (lon - grid.lon0) / grid.dLon;
-  const double row = (lat - grid.lat0) / grid.dLat;
-  if (!(column > -1 && column < grid.nLon - 1) || !(row > -1 && row < grid.nLat - 1))
-    return std::nullopt;
-  const int i = static_cast<int>(column);
-  const int j = static_cast<int>(row);
+  const auto cell = scalar::grid::position<ScalarKit>(grid, lon, lat);
+  if (!cell.inside) return std::nullopt;
+  const int i = static_cast<int>(cell.column);
+  const int j = static_cast<int>(cell.row);
 
   const std::size_t sw = static_cast<std::size_t>(j) * static_cast<std::size_t>(grid.nLon) +
                          static_cast<std::size_t>(i);
@@ -59,10 +57,8 @@ std::optional<float> interpolateCorrectionDegrees(const GridView& grid, double l
   if (!takes(rule, zSW) || !takes(rule, zSE) || !takes(rule, zNW) || !takes(rule, zNE))
     return std::nullopt;
 
-  const double fx = (lon - (i * grid.dLon + grid.lon0)) / grid.dLon;
-  const double fy = (lat - (j * grid.dLat + grid.lat0)) / grid.dLat;
-  return static_cast<float>((1 - fx) * (1 - fy) * zSW + fx * (1 - fy) * zSE + (1 - fx) * fy * zNW +
-                            fx * fy * zNE);
+  return static_cast<float>(
+      scalar::grid::bilinear<ScalarKit>(grid, i, j, lon, lat, zSW, zSE, zNW, zNE));
 }
 
 }  // namespace qageocvt

@@ -1,10 +1,11 @@
 // The vector kernels of the Transformer's batch path. Each runs one step of the
 // chain in place over n points held in aligned arrays (n a multiple of
 // kLaneMultiple), with the formulas, branches, thresholds and order of operations
-// of the scalar classes (GeocentricEllipsoid, CQaPar7Cvt, CQaGeoTrans, CLambert1SP), so that
-// each lane agrees with the scalar call to the last bit or two; only the
-// elementary functions differ (SLEEF's, within 1 ulp). The best Highway target the
-// CPU offers is chosen at the first call.
+// of the scalar classes (GeocentricEllipsoid, CQaPar7Cvt, CQaGeoTrans, CLambert1SP):
+// the same generic formulas on vectors, so that each lane agrees with the scalar
+// call to the last bit or two; the elementary functions differ (SLEEF's, within
+// 1 ulp) and products may fuse with sums. The best Highway target the CPU offers
+// is chosen at the first call.
 #pragma once
 
 #include <qageocvt/Transformer.h>
@@ -44,7 +45,7 @@ void geodeticToGeocentric(const EllipsoidTerms& terms, std::size_t n, double* x,
 // X, Y, Z become L, B, H.
 void geocentricToGeodetic(const EllipsoidTerms& terms, std::size_t n, double* x, double* y,
                           double* z);
-// The seven parameters in the terms' direction.
+// The seven parameters in the terms' direction (Par7Kernel.cpp).
 void applyPar7(const Par7Terms& terms, std::size_t n, double* x, double* y, double* z);
 // Longitude in x and latitude in y (radians) become easting and northing.
 void transverseMercatorForward(const TransverseMercatorTerms& terms, std::size_t n, double* x,

@@ -11,6 +11,8 @@
 #include <limits>
 
 #include "geocvt/GeoConstants.h"
+#include "height/GridInterpolation-inl.h"
+#include "simd/VectorKit-inl.h"
 #include "transform/BatchKernels.h"
 #include "transform/GridKernel.h"
 
@@ -19,23 +21,20 @@ namespace qageocvt::batch::HWY_NAMESPACE {
 namespace {
 
 namespace hn = hwy::HWY_NAMESPACE;
-using D = hn::ScalableTag<double>;
-using V = hn::Vec<D>;
-using M = hn::Mask<D>;
+namespace grid = qageocvt::HWY_NAMESPACE::grid;
+using Kit = simd::HWY_NAMESPACE::VectorKit;
+using D = simd::HWY_NAMESPACE::D;
+using V = Kit::Real;
+using M = Kit::Mask;
 
 V k(double value) {
-  return hn::Set(D(), value);
+  return Kit::k(value);
 }
 
 // Grids whose node indices all fit the gather's 32-bit indices (every grid the
 // library reads or builds does).
 bool gatherable(const GridView& g) {
   return g.values.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
-}
-
-// nodeHasValue on a promoted node: within +-kLargestCorrection (NaN fails).
-M hasValue(V z) {
-  return hn::Abs(z) <= k(kLargestCorrection);
 }
 
 }  // namespace
@@ -61,32 +60,26 @@ void GridCorrection(const GridView& g, std::size_t n, const double* longitude,
   for (std::size_t i = 0; i < n; i += lanes) {
     V lon = hn::Load(d, longitude + i), lat = hn::Load(d, latitude + i);
     // The unit rule: inside the radian window the point is in radians.
-    const M radians =
-        hn::And(hn::And(lon > k(-kPi), lon < k(kPi)), hn::And(lat > k(-kHalfPi), lat < k(kHalfPi)));
+    const M radians = grid::inRadianWindow<Kit>(lon, lat);
     lon = hn::IfThenElse(radians, lon * k(kRadToDeg), lon);
     lat = hn::IfThenElse(radians, lat * k(kRadToDeg), lat);
 
-    // Cells 0 .. n-2; the index is the quotient truncated toward zero. Lanes
-    // outside every cell look up cell 0 and are refused below.
-    const V column = (lon - k(g.lon0)) / k(g.dLon);
-    const V row = (lat - k(g.lat0)) / k(g.dLat);
-    const M inside = hn::And(hn::And(column > k(-1), column < k(g.nLon - 1)),
-                             hn::And(row > k(-1), row < k(g.nLat - 1)));
-    const V ci = hn::IfThenElseZero(inside, hn::Trunc(column));
-    const V rj = hn::IfThenElseZero(inside, hn::Trunc(row));
+    // Lanes outside every cell look up cell 0 and are refused below.
+    const auto cell = grid::position<Kit>(g, lon, lat);
+    const M inside = cell.inside;
+    const V ci = hn::IfThenElseZero(inside, hn::Trunc(cell.column));
+    const V rj = hn::IfThenElseZero(inside, hn::Trunc(cell.row));
     const auto sw = hn::DemoteTo(di, rj * k(g.nLon) + ci);
     const auto nw = sw + north;
     const V zSW = hn::PromoteTo(d, hn::GatherIndex(df, values, sw));
     const V zSE = hn::PromoteTo(d, hn::GatherIndex(df, values, sw + east));
     const V zNW = hn::PromoteTo(d, hn::GatherIndex(df, values, nw));
     const V zNE = hn::PromoteTo(d, hn::GatherIndex(df, values, nw + east));
-    const M found = hn::And(hn::And(inside, hn::And(hasValue(zSW), hasValue(zSE))),
-                            hn::And(hasValue(zNW), hasValue(zNE)));
+    const M found = hn::And(
+        hn::And(inside, hn::And(grid::nodeHasValue<Kit>(zSW), grid::nodeHasValue<Kit>(zSE))),
+        hn::And(grid::nodeHasValue<Kit>(zNW), grid::nodeHasValue<Kit>(zNE)));
 
-    const V fx = (lon - (ci * k(g.dLon) + k(g.lon0))) / k(g.dLon);
-    const V fy = (lat - (rj * k(g.dLat) + k(g.lat0))) / k(g.dLat);
-    const V gx = k(1) - fx, gy = k(1) - fy;
-    const V sum = gx * gy * zSW + fx * gy * zSE + gx * fy * zNW + fx * fy * zNE;
+    const V sum = grid::bilinear<Kit>(g, ci, rj, lon, lat, zSW, zSE, zNW, zNE);
     const V rounded = hn::PromoteTo(d, hn::DemoteTo(df, sum));  // the scalar's float
     hn::Store(hn::IfThenElseZero(found, rounded), d, correction + i);
     HWY_ALIGN double refused[hn::MaxLanes(d)];

@@ -1,11 +1,12 @@
-// The vector arctangent (VectorArctangent-inl.h) on every Highway target this
+// The library's arctangent (Arctangent-inl.h) on every Highway target this
 // CPU runs: within 0.51 ulp of a long-double reference over all quadrants,
 // magnitudes and the table's seams, the C library's answer bit for bit where a
 // lane holds a zero, an infinity, a non-number or a value out of its range, and
-// atan(y / x) as the quotient defines it. Then the geodetic inverse that uses
-// it: the same height to the bit on every target, the angles within an ulp.
+// atan(y / x) as the quotient defines it; its one-lane instance to the bits of
+// the vectors. Then the geodetic inverse that uses it: the same results to the
+// bit on every target.
 #undef HWY_TARGET_INCLUDE
-#define HWY_TARGET_INCLUDE "geocvt/ArctangentTest.cpp"
+#define HWY_TARGET_INCLUDE "simd/ArctangentTest.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 
 #include <hwy/highway.h>
@@ -13,7 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geocvt/VectorArctangent-inl.h"
+#include "simd/Arctangent-inl.h"
+#include "simd/VectorKit-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace qageocvt::arctangent_test::HWY_NAMESPACE {
@@ -31,8 +33,9 @@ bool Arctangents(const double* y, const double* x, const std::uint8_t* ofRatio, 
     HWY_ALIGN double ratio[hn::MaxLanes(d)];
     for (std::size_t lane = 0; lane < hn::Lanes(d); ++lane) ratio[lane] = ofRatio[i + lane];
     const auto ofRatioLanes = hn::Load(d, ratio) != hn::Zero(d);
-    const auto lanes = arctangent::HWY_NAMESPACE::Arctangents(d, hn::LoadU(d, y + i),
-                                                              hn::LoadU(d, x + i), ofRatioLanes);
+    using Kit = simd::HWY_NAMESPACE::VectorKitOf<hn::ScalableTag<double>>;
+    const auto lanes = qageocvt::HWY_NAMESPACE::arctangent::arctangents<Kit>(
+        hn::LoadU(d, y + i), hn::LoadU(d, x + i), ofRatioLanes);
     hn::StoreU(lanes, d, angles + i);
   }
   return true;
@@ -50,6 +53,7 @@ HWY_AFTER_NAMESPACE();
 #include <gtest/gtest.h>
 #include <qageocvt/QaGeoCvt.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -57,6 +61,7 @@ HWY_AFTER_NAMESPACE();
 #include <vector>
 
 #include "geocvt/GeocentricEllipsoid.h"
+#include "simd/ScalarKit.h"
 #include "support/HighwayTargets.h"
 
 namespace qageocvt::arctangent_test {
@@ -122,7 +127,9 @@ void onEveryFmaTarget(Cases& cases, Check check) {
   if (ran == 0) GTEST_SKIP() << "no target with fused multiply-add on this CPU";
 }
 
-TEST(Arctangent, WithinHalfAnUlpOfTheExactAngleOnEveryTarget) {
+// Random angles over twelve orders of magnitude, ratios on and next to the
+// table's points, and the reduction's bounds.
+Cases reducibleCases() {
   Cases cases;
   std::mt19937_64 random(20261216);
   std::uniform_real_distribution<double> unit(-1, 1);
@@ -142,6 +149,11 @@ TEST(Arctangent, WithinHalfAnUlpOfTheExactAngleOnEveryTarget) {
     }
   cases.add(0x1p450, 0x1p-450, false);
   cases.add(-0x1p-450, 0x1p450, true);
+  return cases;
+}
+
+TEST(Arctangent, WithinHalfAnUlpOfTheExactAngleOnEveryTarget) {
+  Cases cases = reducibleCases();
   const std::size_t count = cases.y.size();
   onEveryFmaTarget(cases, [&](const std::string& target, const std::vector<double>& angles) {
     double worst = 0;
@@ -155,10 +167,32 @@ TEST(Arctangent, WithinHalfAnUlpOfTheExactAngleOnEveryTarget) {
   });
 }
 
+// The scalar conversions run the one-lane instance where the vectors have no
+// fused multiply-add: it must give the vectors' bits, special lanes included.
+TEST(Arctangent, OneLaneInstanceGivesTheVectorsBits) {
+  Cases cases = reducibleCases();
+  for (double special : {0.0, -0.0, kInf, -kInf, kNaN, 1e-300, 1e300})
+    for (double other : {1.0, -2.5, 0.0}) {
+      cases.add(special, other, false);
+      cases.add(other, special, true);
+    }
+  const std::size_t count = cases.y.size();
+  std::vector<double> oneLane(count);
+  for (std::size_t i = 0; i < count; ++i)
+    oneLane[i] = qageocvt::HWY_NAMESPACE::arctangent::arctangents<ScalarKit>(cases.y[i], cases.x[i],
+                                                                             cases.ofRatio[i] != 0);
+  onEveryFmaTarget(cases, [&](const std::string& target, const std::vector<double>& angles) {
+    for (std::size_t i = 0; i < count; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(angles[i]), std::bit_cast<std::uint64_t>(oneLane[i]))
+          << target << " at y = " << cases.y[i] << ", x = " << cases.x[i]
+          << (cases.ofRatio[i] ? " (ratio)" : "") << ": " << angles[i] << " against " << oneLane[i];
+  });
+}
+
 TEST(Arctangent, SpecialLanesAreTheCLibrarysInAnyLane) {
-  const double specials[] = {0.0,       -0.0,      kInf,      -kInf,   kNaN,
-                             4.9e-324,  -4.9e-324, 1e-300,    1e300,   -1e300,
-                             0x1p-451,  0x1p451,   6378137.0, -1.5,    1.0};
+  const double specials[] = {0.0,      -0.0,      kInf,      -kInf, kNaN,
+                             4.9e-324, -4.9e-324, 1e-300,    1e300, -1e300,
+                             0x1p-451, 0x1p451,   6378137.0, -1.5,  1.0};
   Cases cases;
   std::vector<std::size_t> at;  // the special lanes
   for (double y : specials)
@@ -189,14 +223,14 @@ TEST(Arctangent, SpecialLanesAreTheCLibrarysInAnyLane) {
     }
     // The ordinary lanes beside them are untouched by the library's.
     for (std::size_t i = 0; i < cases.y.size(); ++i)
-      if (cases.y[i] == 0.3) EXPECT_LE(ulpsFrom(angles[i], exactAngle(0.3, -2.0, cases.ofRatio[i])), 0.51);
+      if (cases.y[i] == 0.3)
+        EXPECT_LE(ulpsFrom(angles[i], exactAngle(0.3, -2.0, cases.ofRatio[i])), 0.51);
   });
 }
 
 // geodeticFromGeocentric runs per target: its algebra rounds alike on all of
-// them (no contraction into fused multiply-adds), so the heights agree to the
-// bit, and the angles within the ulp that separates the C library from the
-// vector arctangent.
+// them (no contraction into fused multiply-adds) and its arctangent is the same
+// on all of them, so every result agrees to the bit.
 TEST(Arctangent, GeodeticInverseAgreesOnEveryTarget) {
   GeocentricEllipsoid ellipsoid;
   struct Point {
@@ -227,19 +261,19 @@ TEST(Arctangent, GeodeticInverseAgreesOnEveryTarget) {
   const std::vector<std::int64_t> targets = test::availableTargets();
   hwy::SetSupportedTargetsForTest(targets.back());  // the portable fallback
   const std::vector<Result> baseline = convert();
-  const auto ulp = [](double v) { return std::nextafter(std::fabs(v), kInf) - std::fabs(v); };
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   for (std::int64_t target : targets) {
     hwy::SetSupportedTargetsForTest(target);
     const std::vector<Result> results = convert();
     for (std::size_t i = 0; i < results.size(); ++i) {
       const Result &got = results[i], &want = baseline[i];
       SCOPED_TRACE(std::string(hwy::TargetName(target)) + " point " + std::to_string(i));
-      EXPECT_EQ(got.H, want.H);
-      EXPECT_EQ(got.tpcH, want.tpcH);
-      EXPECT_LE(std::fabs(got.L - want.L), ulp(want.L));
-      EXPECT_LE(std::fabs(got.B - want.B), ulp(want.B));
-      EXPECT_LE(std::fabs(got.tpcL - want.tpcL), ulp(want.tpcL));
-      EXPECT_LE(std::fabs(got.tpcB - want.tpcB), ulp(want.tpcB));
+      EXPECT_EQ(bits(got.H), bits(want.H));
+      EXPECT_EQ(bits(got.tpcH), bits(want.tpcH));
+      EXPECT_EQ(bits(got.L), bits(want.L)) << got.L << " against " << want.L;
+      EXPECT_EQ(bits(got.B), bits(want.B)) << got.B << " against " << want.B;
+      EXPECT_EQ(bits(got.tpcL), bits(want.tpcL)) << got.tpcL << " against " << want.tpcL;
+      EXPECT_EQ(bits(got.tpcB), bits(want.tpcB)) << got.tpcB << " against " << want.tpcB;
     }
   }
   hwy::SetSupportedTargetsForTest(0);

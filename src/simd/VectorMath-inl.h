@@ -1,9 +1,8 @@
-// The elementary functions of the batch kernels on Highway vectors of doubles:
+// The elementary functions on Highway vectors of doubles (the batch kernels'):
 // SLEEF's 1-ulp functions (SLEEF 3.5, the u10 variants) for the x86 targets,
-// except the arctangents on targets with fused multiply-add, which are the
-// library's own (VectorArctangent-inl.h, within 0.51 ulp and faster); std::
-// functions lane by lane for the portable fallback target. Included once per
-// Highway target (the -inl.h toggle below).
+// std:: functions lane by lane for the portable fallback target (the vector kit,
+// VectorKit-inl.h, takes the library's own arctangent instead where it runs).
+// Included once per Highway target (the -inl.h toggle below).
 #if defined(QAGEOCVT_VECTOR_MATH_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef QAGEOCVT_VECTOR_MATH_INL_H_
 #undef QAGEOCVT_VECTOR_MATH_INL_H_
@@ -14,11 +13,10 @@
 #include <hwy/highway.h>
 #include <cmath>
 
-#include "geocvt/VectorArctangent-inl.h"
-#include "transform/SleefWide.h"
+#include "simd/SleefWide.h"
 
 HWY_BEFORE_NAMESPACE();
-namespace qageocvt::batch::HWY_NAMESPACE {
+namespace qageocvt::simd::HWY_NAMESPACE {
 
 namespace hn = hwy::HWY_NAMESPACE;
 using D = hn::ScalableTag<double>;
@@ -44,21 +42,12 @@ inline void SinCos(V x, V& s, V& c) {
   s = V{both.x};
   c = V{both.y};
 }
-#if HWY_NATIVE_FMA
-inline V Atan2(V y, V x) {
-  return arctangent::HWY_NAMESPACE::Arctangent2(D(), y, x);
-}
-inline V Atan(V x) {
-  return Atan2(x, hn::Set(D(), 1.0));
-}
-#else
 inline V Atan(V x) {
   return V{QAGEOCVT_SLEEF(atan)(x.raw)};
 }
 inline V Atan2(V y, V x) {
   return V{QAGEOCVT_SLEEF(atan2)(y.raw, x.raw)};
 }
-#endif
 inline V Log(V x) {
   return V{QAGEOCVT_SLEEF(log)(x.raw)};
 }
@@ -115,17 +104,7 @@ inline V Pow(V x, V y) {
 }
 #endif
 
-// atan(y / x), without rounding the quotient first where the library's
-// arctangent runs.
-inline V AtanOfRatio(V y, V x) {
-#if HWY_NATIVE_FMA
-  return arctangent::HWY_NAMESPACE::Arctangents(D(), y, x, hn::Not(hn::FirstN(D(), 0)));
-#else
-  return Atan(y / x);
-#endif
-}
-
-}  // namespace qageocvt::batch::HWY_NAMESPACE
+}  // namespace qageocvt::simd::HWY_NAMESPACE
 HWY_AFTER_NAMESPACE();
 
 #endif  // the -inl.h toggle
