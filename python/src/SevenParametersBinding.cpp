@@ -290,12 +290,13 @@ void bindSevenParameters(py::module_& m) {
             return py::make_tuple(values(p), datumRecordState(p), centreState(p));
           },
           [](const py::tuple& state) {
-            if (state.size() != 3)
+            // Two fields: pickled before parameters knew a centre.
+            if (state.size() != 2 && state.size() != 3)
               throw LibraryError("not a SevenParameters state: (values, record, centre)");
             DatumParameters parameters;
             setValues(&parameters.par7, state[0].cast<Values>());
             parameters.record = recordFrom(state[1]);
-            parameters.centre = centreFrom(state[2]);
+            if (state.size() == 3) parameters.centre = centreFrom(state[2]);
             return parameters;
           }));
 }

@@ -201,5 +201,9 @@ def test_solve_about_the_centre(examples, tmp_path):
     np.testing.assert_allclose(loaded.centre[0], centre, rtol=1e-15)
     np.testing.assert_allclose(loaded.centre[1], shifts, rtol=1e-14)
     assert pickle.loads(pickle.dumps(centred.parameters)) == centred.parameters
+    # A state pickled before the centre (values and record) still loads.
+    older = qageocvt.SevenParameters.__new__(qageocvt.SevenParameters)
+    older.__setstate__(centred.parameters.__getstate__()[:2])
+    assert older.centre is None and older.parameters == centred.parameters.parameters
     plain_reader = qageocvt.SevenParameters(*loaded.parameters)
     assert plain_reader.centre is None and plain_reader.parameters == loaded.parameters

@@ -16,6 +16,7 @@
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
+using qageocvt::test::largestDifference;
 using qageocvt::test::numbers;
 using qageocvt::test::readFile;
 using qageocvt::test::runCommand;
@@ -286,9 +287,7 @@ TEST(HeightFitCli, GtxExportAgreesWithVgridshift) {
     ASSERT_EQ(cct.status, 0) << cct.output;
     const auto expected = numbers(ours.out, 1, 3), actual = numbers(cct.output, 1, 2);
     ASSERT_EQ(expected.size(), actual.size()) << cct.output;
-    double largest = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      largest = std::max(largest, std::fabs(expected[i] - actual[i]));
+    const double largest = largestDifference(expected, actual);
     EXPECT_LT(largest, tolerance) << file;
     std::printf("vgridshift on the exported GTX against convert --height-fit, %s: %.2e m\n", file,
                 largest);

@@ -4,7 +4,6 @@
 // molobadekas pipeline that geocvt proj prints.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -13,6 +12,8 @@
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
+using qageocvt::test::cctPoints;
+using qageocvt::test::largestDifference;
 using qageocvt::test::numbers;
 using qageocvt::test::readFile;
 using qageocvt::test::runCommand;
@@ -116,12 +117,7 @@ TEST(Par7CentreCli, FileConvertAndCct) {
       const ToolResult gk = runGeocvtLine("convert " + route + " --par7 '" + centred + "' -i '" +
                                           dir.file("utm.txt") + "'");
       writeFile(dir.file("gk.txt"), gk.out);
-      std::string gkCct;
-      const auto values = numbers(gk.out, 3, 1);
-      for (std::size_t i = 0; i + 2 < values.size(); i += 3)
-        gkCct += std::to_string(values[i]) + " " + std::to_string(values[i + 1]) + " " +
-                 std::to_string(values[i + 2]) + " 0\n";
-      writeFile(dir.file("gk-cct.txt"), gkCct);
+      writeFile(dir.file("gk-cct.txt"), cctPoints(gk.out, 1));
       input = dir.file("gk.txt");
       cctInput = dir.file("gk-cct.txt");
     }
@@ -134,9 +130,7 @@ TEST(Par7CentreCli, FileConvertAndCct) {
     const auto expected = numbers(ours.out, 3, 1), actual = numbers(cct.output, 3, 0);
     ASSERT_EQ(expected.size(), actual.size()) << cct.output;
     ASSERT_FALSE(expected.empty());
-    double largest = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      largest = std::max(largest, std::fabs(expected[i] - actual[i]));
+    const double largest = largestDifference(expected, actual);
     EXPECT_LT(largest, 1e-4) << options;
     std::printf("cct on molobadekas against convert%s: %.2e m\n", extra.c_str(), largest);
   }

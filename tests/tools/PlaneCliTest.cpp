@@ -15,6 +15,7 @@
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
+using qageocvt::test::largestDifference;
 using qageocvt::test::numbers;
 using qageocvt::test::readFile;
 using qageocvt::test::runCommand;
@@ -171,12 +172,7 @@ TEST(PlaneCli, ConvertEitherWayAndCctAgrees) {
                     "' -i '" + dir.file("gk.txt") + "'");
   ASSERT_EQ(forward.exitCode, 0) << forward.err;
   writeFile(dir.file("utm.txt"), forward.out);
-  std::string utmCct;
-  const auto utm = numbers(forward.out, 3, 1);
-  for (std::size_t i = 0; i + 2 < utm.size(); i += 3)
-    utmCct += std::to_string(utm[i]) + " " + std::to_string(utm[i + 1]) + " " +
-              std::to_string(utm[i + 2]) + " 0\n";
-  writeFile(dir.file("utm-cct.txt"), utmCct);
+  writeFile(dir.file("utm-cct.txt"), qageocvt::test::cctPoints(forward.out, 1));
   const ToolResult back =
       runGeocvtLine("convert --from '" + kUtm + "' --to '" + kGk + "' --plane '" + parameters +
                     "' -i '" + dir.file("utm.txt") + "'");
@@ -202,9 +198,7 @@ TEST(PlaneCli, ConvertEitherWayAndCctAgrees) {
     ASSERT_EQ(cct.status, 0) << cct.output;
     const auto expected = numbers(ours.out, 3, 1), actual = numbers(cct.output, 3, 0);
     ASSERT_EQ(expected.size(), actual.size()) << cct.output;
-    double largest = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      largest = std::max(largest, std::fabs(expected[i] - actual[i]));
+    const double largest = largestDifference(expected, actual);
     EXPECT_LT(largest, 1e-4) << d.from << " -> " << d.to;
     std::printf("cct against convert --plane %s: %.2e m\n", d.from == kGk ? "forward" : "reverse",
                 largest);

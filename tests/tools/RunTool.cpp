@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -133,6 +135,22 @@ std::vector<double> numbers(const std::string& text, int perLine, int skip) {
     for (int i = 0; i < perLine && words >> word; ++i) values.push_back(std::atof(word.c_str()));
   }
   return values;
+}
+
+std::string cctPoints(const std::string& table, int skip) {
+  std::string text;
+  const std::vector<double> v = numbers(table, 3, skip);
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+    text += std::to_string(v[i]) + " " + std::to_string(v[i + 1]) + " " + std::to_string(v[i + 2]) +
+            " 0\n";
+  return text;
+}
+
+double largestDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  double largest = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    largest = std::max(largest, std::fabs(a[i] - b[i]));
+  return largest;
 }
 
 }  // namespace qageocvt::test
