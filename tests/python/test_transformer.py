@@ -310,18 +310,28 @@ def test_a_tampered_state_is_refused(examples, utm50):
     gk = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
     chain = qageocvt.Transformer(gk, utm50, par7=examples / "beijing54-to-wgs84.par7.gcd")
     state = list(chain.__getstate__())
-    assert len(state) == 6
+    assert len(state) == 8
     for index, value, message in [
             (3, 99, "no datum direction has this code"),
             (3, -1, "no datum direction has this code"),
             (3, 2, "not destination to source as asked"),
             (3, None, "a direction goes with par7"),
             (0, str(examples / "beijing54-gk20.gcd"), "must be CoordinateSystems"),
-            (2, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be SevenParameters")]:
+            (2, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be SevenParameters"),
+            (6, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be PlaneParameters"),
+            (7, qageocvt.PlaneParameters(), "must be a HeightSurface"),
+            (6, qageocvt.PlaneParameters(), "convert alone")]:
         tampered = list(state)
         tampered[index] = value
         with pytest.raises(ValueError, match=message):
             qageocvt.Transformer.__new__(qageocvt.Transformer).__setstate__(tuple(tampered))
+    # A state of six fields, pickled before the plane and surface steps, still loads.
+    older = qageocvt.Transformer.__new__(qageocvt.Transformer)
+    older.__setstate__(tuple(state[:6]))
+    assert older.direction == chain.direction
+    assert older.transform(500000.0, 3500000.0) == chain.transform(500000.0, 3500000.0)
+    with pytest.raises(ValueError, match="eight fields"):
+        qageocvt.Transformer.__new__(qageocvt.Transformer).__setstate__(tuple(state[:7]))
 
 
 def test_threads_give_the_same_results(to_utm):

@@ -5,6 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -118,6 +123,34 @@ std::string runPython(const std::string& script) {
   TempDir dir;
   writeFile(dir.file("script.py"), script);
   return runCommand("/usr/bin/python3 '" + dir.file("script.py") + "' 2>&1").output;
+}
+
+std::vector<double> numbers(const std::string& text, int perLine, int skip) {
+  std::vector<double> values;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word;
+    for (int i = 0; i < skip; ++i) words >> word;
+    for (int i = 0; i < perLine && words >> word; ++i) values.push_back(std::atof(word.c_str()));
+  }
+  return values;
+}
+
+std::string cctPoints(const std::string& table, int skip) {
+  std::string text;
+  const std::vector<double> v = numbers(table, 3, skip);
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+    text += std::to_string(v[i]) + " " + std::to_string(v[i + 1]) + " " + std::to_string(v[i + 2]) +
+            " 0\n";
+  return text;
+}
+
+double largestDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  double largest = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    largest = std::max(largest, std::fabs(a[i] - b[i]));
+  return largest;
 }
 
 }  // namespace qageocvt::test

@@ -32,4 +32,14 @@ ToolResult runGeocvtLine(const std::string& arguments);
 // gives what it prints, standard error included.
 std::string runPython(const std::string& script);
 
+// The numbers of a table's lines: perLine of them after skip words on each.
+std::vector<double> numbers(const std::string& text, int perLine, int skip);
+
+// cct's input for a table's points: "x y z 0" of the three numbers after skip
+// words on each line (std::to_string's six decimals).
+std::string cctPoints(const std::string& table, int skip);
+
+// The largest absolute difference between two lists of the same length.
+double largestDifference(const std::vector<double>& a, const std::vector<double>& b);
+
 }  // namespace qageocvt::test
