@@ -10,8 +10,8 @@
 #define QAGEOCVT_TRANSVERSE_MERCATOR_SERIES_INL_H_
 #endif
 
-#include "simd/FormulaNamespace.h"
 #include "geocvt/TransverseMercatorSeries.h"
+#include "simd/FormulaNamespace.h"
 
 QAGEOCVT_FORMULAS_BEGIN
 namespace transverse_mercator {
@@ -191,7 +191,8 @@ Geographic<K> inverseSeries(const TransverseMercatorTerms& t, typename K::Real e
     done = K::either(done, settled);
     active = moving;
   }
-  w = K::select(done, w, K::sqrt(k(1) - k(t.e2) * s * s));
+  // Only a lane that did not settle (non-finite input) needs W afresh.
+  if (!K::allOf(done)) w = K::select(done, w, K::sqrt(k(1) - k(t.e2) * s * s));
 
   // With W² = 1 - e² sin²φ: N = a / W and N / R = W² / (1 - e²); divisions by
   // constants are multiplications by their reciprocals.
