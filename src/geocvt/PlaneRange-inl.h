@@ -7,8 +7,8 @@
 #define QAGEOCVT_PLANE_RANGE_INL_H_
 #endif
 
-#include "simd/FormulaNamespace.h"
 #include "geocvt/PlaneRange.h"
+#include "simd/FormulaNamespace.h"
 #include "simd/ScalarKit.h"
 
 QAGEOCVT_FORMULAS_BEGIN
@@ -20,7 +20,8 @@ struct Outside {
 };
 
 template <class K>
-Outside<K> outside(const PlaneRange& r, typename K::Real easting, typename K::Real northing) {
+QAGEOCVT_FORMULA Outside<K> outside(const PlaneRange& r, typename K::Real easting,
+                                    typename K::Real northing) {
   return {K::either(easting<K::k(r.falseEasting - r.eastingHalfWidth), easting> K::k(
               r.falseEasting + r.eastingHalfWidth)),
           K::either(northing<K::k(r.falseNorthing - r.northingHalfWidth), northing> K::k(
