@@ -25,7 +25,7 @@ struct Shift {
 
 // M p, each row summed from 0 as CQaPar7Cvt::MatrixMult sums it.
 template <class K>
-Point<K> product(const double* m, Point<K> p) {
+QAGEOCVT_FORMULA Point<K> product(const double* m, Point<K> p) {
   const auto row = [&](int i) {
     return K::k(0) + K::k(m[3 * i]) * p.x + K::k(m[3 * i + 1]) * p.y + K::k(m[3 * i + 2]) * p.z;
   };
@@ -34,7 +34,7 @@ Point<K> product(const double* m, Point<K> p) {
 
 // LC to WC: X = M x (1 + Scale) + D.
 template <class K>
-Point<K> toWorld(const double* forward, const Shift& d, double scale, Point<K> p) {
+QAGEOCVT_FORMULA Point<K> toWorld(const double* forward, const Shift& d, double scale, Point<K> p) {
   const Point<K> q = product<K>(forward, p);
   const auto factor = K::k(1 + scale);
   return {q.x * factor + K::k(d.dx), q.y * factor + K::k(d.dy), q.z * factor + K::k(d.dz)};
@@ -42,7 +42,7 @@ Point<K> toWorld(const double* forward, const Shift& d, double scale, Point<K> p
 
 // WC to LC, the approximate inverse: x = Mᵀ X (1 - Scale) - D.
 template <class K>
-Point<K> toLocal(const double* reverse, const Shift& d, double scale, Point<K> p) {
+QAGEOCVT_FORMULA Point<K> toLocal(const double* reverse, const Shift& d, double scale, Point<K> p) {
   const Point<K> q = product<K>(reverse, p);
   const auto factor = K::k(1 - scale);
   return {q.x * factor - K::k(d.dx), q.y * factor - K::k(d.dy), q.z * factor - K::k(d.dz)};
@@ -54,7 +54,8 @@ Point<K> toLocal(const double* reverse, const Shift& d, double scale, Point<K> p
 // by multiplying out, [w]x w = 0 and [w]x^2 = w w^T - |w|^2 I), so
 //   x = (r + w x r + w (w . r)) / ((1 + |w|^2)(1 + Scale)),  r = X - D.
 template <class K>
-Point<K> toLocalExact(const double* forward, const Shift& d, double scale, Point<K> p) {
+QAGEOCVT_FORMULA Point<K> toLocalExact(const double* forward, const Shift& d, double scale,
+                                       Point<K> p) {
   using R = typename K::Real;
   const auto k = [](double value) { return K::k(value); };
   const double wx = forward[1 * 3 + 2];  // Rx

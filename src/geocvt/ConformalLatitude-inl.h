@@ -16,8 +16,8 @@ namespace conformal_latitude {
 // Σ c_k sin 2kχ from sin 2χ and cos 2χ by Clenshaw's recurrence
 // b_k = c_k + 2 cos 2χ b_{k+1} - b_{k+2}, sum = b_1 sin 2χ.
 template <class K>
-typename K::Real series(const ::qageocvt::conformal_latitude::Coefficients& c,
-                        typename K::Real sin2chi, typename K::Real cos2chi) {
+QAGEOCVT_FORMULA typename K::Real series(const ::qageocvt::conformal_latitude::Coefficients& c,
+                                         typename K::Real sin2chi, typename K::Real cos2chi) {
   using R = typename K::Real;
   const R x = K::k(2) * cos2chi;
   R b1 = K::k(0), b2 = K::k(0);

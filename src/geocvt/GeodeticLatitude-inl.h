@@ -10,9 +10,9 @@
 #define QAGEOCVT_GEODETIC_LATITUDE_INL_H_
 #endif
 
-#include "simd/FormulaNamespace.h"
 #include "geocvt/GeoConstants.h"
 #include "geocvt/GeodeticLatitude.h"
+#include "simd/FormulaNamespace.h"
 
 QAGEOCVT_FORMULAS_BEGIN
 namespace geodetic_latitude {
@@ -27,7 +27,8 @@ struct Normal {
 // p2 = p² (X² + Y²) is passed as well: the first step's norm comes from it
 // without waiting for the square root p.
 template <class K>
-Normal<K> normal(const Shape& s, typename K::Real p, typename K::Real p2, typename K::Real Z) {
+QAGEOCVT_FORMULA Normal<K> normal(const Shape& s, typename K::Real p, typename K::Real p2,
+                                  typename K::Real Z) {
   using R = typename K::Real;
   using M = typename K::Mask;
   Normal<K> n{Z, p};
@@ -63,7 +64,8 @@ Normal<K> normal(const Shape& s, typename K::Real p, typename K::Real p2, typena
 // below 1e-11 m) is taken as e² a z / sqrt(q² + (1 - e²) z²), a path one
 // division shorter that does not wait for N.
 template <class K>
-typename K::Real height(const Shape& s, typename K::Real p2, typename K::Real Z, Normal<K> n) {
+QAGEOCVT_FORMULA typename K::Real height(const Shape& s, typename K::Real p2, typename K::Real Z,
+                                         Normal<K> n) {
   using R = typename K::Real;
   const R zz = n.z * n.z, qq = n.q * n.q;
   const R N = K::k(s.a) / K::sqrt(K::fma(K::k(-s.e2), zz / K::fma(n.z, n.z, qq), K::k(1)));
@@ -79,7 +81,8 @@ struct Point {
 // Geocentric X, Y, Z of L, B, H, closed form with the prime-vertical radius N
 // (Torge & Müller, Geodesy, eq. 6.27).
 template <class K>
-Point<K> geocentric(const Shape& s, typename K::Real L, typename K::Real B, typename K::Real H) {
+QAGEOCVT_FORMULA Point<K> geocentric(const Shape& s, typename K::Real L, typename K::Real B,
+                                     typename K::Real H) {
   using R = typename K::Real;
   R sinB, cosB, sinL, cosL;
   K::sinCos(B, sinB, cosB);
@@ -96,7 +99,7 @@ struct OnAxis {
 };
 
 template <class K>
-OnAxis<K> onPolarAxis(const Shape& s, typename K::Real Z) {
+QAGEOCVT_FORMULA OnAxis<K> onPolarAxis(const Shape& s, typename K::Real Z) {
   using R = typename K::Real;
   const R sinB = K::select(Z < K::k(0), K::k(-1), K::k(1));
   const R N = K::k(s.a) / K::sqrt(K::k(1) - K::k(s.e2) * sinB * sinB);

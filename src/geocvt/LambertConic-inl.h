@@ -12,10 +12,10 @@
 #endif
 
 #include "geocvt/ConformalLatitude-inl.h"
-#include "simd/FormulaNamespace.h"
 #include "geocvt/GeoConstants.h"
 #include "geocvt/Lambert1SP.h"
 #include "geocvt/LambertFunctions.h"
+#include "simd/FormulaNamespace.h"
 
 QAGEOCVT_FORMULAS_BEGIN
 namespace lambert {
@@ -28,7 +28,7 @@ struct GeodeticOutside {
 };
 
 template <class K>
-GeodeticOutside<K> geodeticOutside(typename K::Real lat, typename K::Real lon) {
+QAGEOCVT_FORMULA GeodeticOutside<K> geodeticOutside(typename K::Real lat, typename K::Real lon) {
   return {K::either(lat<K::k(-kHalfPi), lat> K::k(kHalfPi)),
           K::either(lon<K::k(-kPi), lon> K::k(kTwoPi))};
 }
@@ -38,7 +38,7 @@ GeodeticOutside<K> geodeticOutside(typename K::Real lat, typename K::Real lon) {
 // towards the South Pole (at 1e-6° from it, c / (1 + s) has no correct digit).
 // 1 - s south of the equator is 1 + |s| to the bit.
 template <class K>
-typename K::Real logTanHalfColatitude(typename K::Real s, typename K::Real c) {
+QAGEOCVT_FORMULA typename K::Real logTanHalfColatitude(typename K::Real s, typename K::Real c) {
   const typename K::Real north = K::log(c / (K::k(1) + K::abs(s)));
   return K::select(s >= K::k(0), north, K::neg(north));
 }
@@ -50,7 +50,8 @@ struct Projected {
 };
 
 template <class K>
-Projected<K> forward(const LambertTerms& t, typename K::Real lat, typename K::Real lon) {
+QAGEOCVT_FORMULA Projected<K> forward(const LambertTerms& t, typename K::Real lat,
+                                      typename K::Real lon) {
   using R = typename K::Real;
   const auto k = [](double value) { return K::k(value); };
   const typename K::Mask awayFromPole = K::abs(K::abs(lat) - k(kHalfPi)) > k(kAtPole);
@@ -79,7 +80,8 @@ struct Geographic {
 };
 
 template <class K>
-Geographic<K> inverse(const LambertTerms& t, typename K::Real easting, typename K::Real northing) {
+QAGEOCVT_FORMULA Geographic<K> inverse(const LambertTerms& t, typename K::Real easting,
+                                       typename K::Real northing) {
   using R = typename K::Real;
   const auto k = [](double value) { return K::k(value); };
   R dx = easting - k(t.falseEasting);
@@ -108,7 +110,7 @@ Geographic<K> inverse(const LambertTerms& t, typename K::Real easting, typename 
 // kSnapToAntimeridian), the latitude within ±π/2, the longitude within ±π; the
 // apex's own values there.
 template <class K>
-Geographic<K> finish(const LambertTerms& t, Geographic<K> g) {
+QAGEOCVT_FORMULA Geographic<K> finish(const LambertTerms& t, Geographic<K> g) {
   using R = typename K::Real;
   const auto k = [](double value) { return K::k(value); };
   // fmax and fmin: a non-number gives the bound.

@@ -7,8 +7,8 @@
 #define QAGEOCVT_PLANE_RANGE_INL_H_
 #endif
 
-#include "simd/FormulaNamespace.h"
 #include "geocvt/PlaneRange.h"
+#include "simd/FormulaNamespace.h"
 #include "simd/ScalarKit.h"
 
 QAGEOCVT_FORMULAS_BEGIN
@@ -16,15 +16,22 @@ namespace plane_range {
 
 template <class K>
 struct Outside {
-  typename K::Mask easting, northing;
+  typename K::Mask easting;   // west or east of the rectangle
+  typename K::Mask northing;  // south or north of it
 };
 
 template <class K>
-Outside<K> outside(const PlaneRange& r, typename K::Real easting, typename K::Real northing) {
-  return {K::either(easting<K::k(r.falseEasting - r.eastingHalfWidth), easting> K::k(
-              r.falseEasting + r.eastingHalfWidth)),
-          K::either(northing<K::k(r.falseNorthing - r.northingHalfWidth), northing> K::k(
-              r.falseNorthing + r.northingHalfWidth))};
+QAGEOCVT_FORMULA Outside<K> outside(const PlaneRange& r, typename K::Real easting,
+                                    typename K::Real northing) {
+  const double west = r.falseEasting - r.eastingHalfWidth;
+  const double east = r.falseEasting + r.eastingHalfWidth;
+  const double south = r.falseNorthing - r.northingHalfWidth;
+  const double north = r.falseNorthing + r.northingHalfWidth;
+  const typename K::Mask westOf = easting < K::k(west);
+  const typename K::Mask eastOf = easting > K::k(east);
+  const typename K::Mask southOf = northing < K::k(south);
+  const typename K::Mask northOf = northing > K::k(north);
+  return {K::either(westOf, eastOf), K::either(southOf, northOf)};
 }
 
 // eastingBit and/or northingBit for the coordinates outside the rectangle.

@@ -10,8 +10,8 @@
 #define QAGEOCVT_TRANSVERSE_MERCATOR_SERIES_INL_H_
 #endif
 
-#include "simd/FormulaNamespace.h"
 #include "geocvt/TransverseMercatorSeries.h"
+#include "simd/FormulaNamespace.h"
 
 QAGEOCVT_FORMULAS_BEGIN
 namespace transverse_mercator {
@@ -23,7 +23,7 @@ struct EvenSines {  // sin 2kφ for k = 1..4 by the double-angle recurrence
 };
 
 template <class K>
-EvenSines<K> evenSines(typename K::Real s, typename K::Real c) {
+QAGEOCVT_FORMULA EvenSines<K> evenSines(typename K::Real s, typename K::Real c) {
   using R = typename K::Real;
   const R two = K::k(2);
   const R s2 = two * s * c;
@@ -37,8 +37,9 @@ EvenSines<K> evenSines(typename K::Real s, typename K::Real c) {
 // rearranged): M = A'φ - B' sin 2φ + C' sin 4φ - D' sin 6φ + E' sin 8φ, from φ,
 // sin φ and cos φ.
 template <class K>
-typename K::Real meridianArc(const TransverseMercatorTerms& t, typename K::Real lat,
-                             typename K::Real s, typename K::Real c) {
+QAGEOCVT_FORMULA typename K::Real meridianArc(const TransverseMercatorTerms& t,
+                                              typename K::Real lat, typename K::Real s,
+                                              typename K::Real c) {
   const EvenSines<K> e = evenSines<K>(s, c);
   return K::k(t.arcA) * lat - K::k(t.arcB) * e.s2 + K::k(t.arcC) * e.s4 - K::k(t.arcD) * e.s6 +
          K::k(t.arcE) * e.s8;
@@ -52,8 +53,8 @@ struct ForwardInput {
 };
 
 template <class K>
-ForwardInput<K> forwardInput(const TransverseMercatorTerms& t, typename K::Real lat,
-                             typename K::Real lon) {
+QAGEOCVT_FORMULA ForwardInput<K> forwardInput(const TransverseMercatorTerms& t,
+                                              typename K::Real lat, typename K::Real lon) {
   using R = typename K::Real;
   using M = typename K::Mask;
   const M latitudeOut = K::either(lat<K::k(-kHalfPi), lat> K::k(kHalfPi));
@@ -78,8 +79,8 @@ struct Plane {
 };
 
 template <class K>
-Plane<K> forwardSeries(const TransverseMercatorTerms& t, typename K::Real lat,
-                       typename K::Real dl) {
+QAGEOCVT_FORMULA Plane<K> forwardSeries(const TransverseMercatorTerms& t, typename K::Real lat,
+                                        typename K::Real dl) {
   using R = typename K::Real;
   const auto k = [](double value) { return K::k(value); };
   R s, c;
@@ -128,14 +129,14 @@ struct Geographic {
 
 // A longitude brought into -π .. 2π, the last step of the fold over a pole.
 template <class K>
-typename K::Real withinTurn(typename K::Real lon) {
+QAGEOCVT_FORMULA typename K::Real withinTurn(typename K::Real lon) {
   lon = K::select(lon > K::k(kTwoPi), lon - K::k(kTwoPi), lon);
   return K::select(lon < K::k(-kPi), lon + K::k(kTwoPi), lon);
 }
 
 template <class K>
-Geographic<K> inverseSeries(const TransverseMercatorTerms& t, typename K::Real easting,
-                            typename K::Real northing) {
+QAGEOCVT_FORMULA Geographic<K> inverseSeries(const TransverseMercatorTerms& t,
+                                             typename K::Real easting, typename K::Real northing) {
   using R = typename K::Real;
   using M = typename K::Mask;
   const auto k = [](double value) { return K::k(value); };
@@ -191,7 +192,8 @@ Geographic<K> inverseSeries(const TransverseMercatorTerms& t, typename K::Real e
     done = K::either(done, settled);
     active = moving;
   }
-  w = K::select(done, w, K::sqrt(k(1) - k(t.e2) * s * s));
+  // Only a lane that did not settle (non-finite input) needs W afresh.
+  if (!K::allOf(done)) w = K::select(done, w, K::sqrt(k(1) - k(t.e2) * s * s));
 
   // With W² = 1 - e² sin²φ: N = a / W and N / R = W² / (1 - e²); divisions by
   // constants are multiplications by their reciprocals.

@@ -1,9 +1,10 @@
-// The set-up and thresholds of the transverse Mercator series
-// (TransverseMercatorSeries-inl.h). The classical series (Thomas 1952, "Conformal projections in
-// geodesy and cartography", US C&GS Special Publication 251; Snyder 1987, eqs. 8-9 to 8-10 and 8-17
-// to 8-18, extended to the eighth power): meridian arc as a series in sin 2kφ, northing to Δλ⁸ and
-// easting to Δλ⁷, the inverse from a footpoint latitude (Newton steps on the arc) to d⁸ and d⁷.
-// Radians and metres.
+// The terms and thresholds of the transverse Mercator series
+// (TransverseMercatorSeries-inl.h), the classical series of Thomas 1952
+// ("Conformal projections in geodesy and cartography", US C&GS Special
+// Publication 251; Snyder 1987, eqs. 8-9 to 8-10 and 8-17 to 8-18, extended to
+// the eighth power): meridian arc as a series in sin 2kφ, northing to Δλ⁸ and
+// easting to Δλ⁷, the inverse from a footpoint latitude (Newton steps on the
+// arc) to d⁸ and d⁷. Radians and metres.
 #pragma once
 
 #include "geocvt/GeoConstants.h"

@@ -9,9 +9,9 @@
 #define QAGEOCVT_GRID_INTERPOLATION_INL_H_
 #endif
 
-#include "simd/FormulaNamespace.h"
 #include "geocvt/GeoConstants.h"
 #include "height/GridInterpolation.h"
+#include "simd/FormulaNamespace.h"
 
 QAGEOCVT_FORMULAS_BEGIN
 namespace grid {
@@ -19,13 +19,13 @@ namespace grid {
 // False for a node without a value: beyond +-kLargestCorrection, or not a
 // number.
 template <class K>
-typename K::Mask nodeHasValue(typename K::Real z) {
+QAGEOCVT_FORMULA typename K::Mask nodeHasValue(typename K::Real z) {
   return K::abs(z) <= K::k(kLargestCorrection);
 }
 
 // True when (lon, lat) lies in the radian window of the unit rule.
 template <class K>
-typename K::Mask inRadianWindow(typename K::Real lon, typename K::Real lat) {
+QAGEOCVT_FORMULA typename K::Mask inRadianWindow(typename K::Real lon, typename K::Real lat) {
   return K::both(K::both(lon > K::k(-kPi), lon < K::k(kPi)),
                  K::both(lat > K::k(-kHalfPi), lat < K::k(kHalfPi)));
 }
@@ -41,7 +41,8 @@ struct Position {
 };
 
 template <class K>
-Position<K> position(const GridView& g, typename K::Real lon, typename K::Real lat) {
+QAGEOCVT_FORMULA Position<K> position(const GridView& g, typename K::Real lon,
+                                      typename K::Real lat) {
   using R = typename K::Real;
   const R column = (lon - K::k(g.lon0)) / K::k(g.dLon);
   const R row = (lat - K::k(g.lat0)) / K::k(g.dLat);
@@ -52,9 +53,11 @@ Position<K> position(const GridView& g, typename K::Real lon, typename K::Real l
 
 // The bilinear value in cell (i, j) (whole numbers) from its corner nodes.
 template <class K>
-typename K::Real bilinear(const GridView& g, typename K::Real i, typename K::Real j,
-                          typename K::Real lon, typename K::Real lat, typename K::Real zSW,
-                          typename K::Real zSE, typename K::Real zNW, typename K::Real zNE) {
+QAGEOCVT_FORMULA typename K::Real bilinear(const GridView& g, typename K::Real i,
+                                           typename K::Real j, typename K::Real lon,
+                                           typename K::Real lat, typename K::Real zSW,
+                                           typename K::Real zSE, typename K::Real zNW,
+                                           typename K::Real zNE) {
   using R = typename K::Real;
   const R one = K::k(1);
   const R fx = (lon - (i * K::k(g.dLon) + K::k(g.lon0))) / K::k(g.dLon);

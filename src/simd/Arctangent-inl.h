@@ -42,7 +42,8 @@ inline constexpr double kSmallestReducible = 0x1p-450;
 // atan(y / x) in the lanes of `ofRatio`, without rounding the quotient first,
 // and atan2(y, x) in the others.
 template <class K>
-typename K::Real arctangents(typename K::Real y, typename K::Real x, typename K::Mask ofRatio) {
+QAGEOCVT_FORMULA typename K::Real arctangents(typename K::Real y, typename K::Real x,
+                                              typename K::Mask ofRatio) {
   using R = typename K::Real;
   using M = typename K::Mask;
   const auto k = [](double value) { return K::k(value); };

@@ -8,6 +8,10 @@
 // guard: the namespace follows the target of each pass.
 #undef QAGEOCVT_FORMULAS_BEGIN
 #undef QAGEOCVT_FORMULAS_END
+#undef QAGEOCVT_FORMULA
+// Each formula is inlined into its caller, as it was written there: the
+// kernels then set up their constants once outside the loop.
+#define QAGEOCVT_FORMULA inline __attribute__((always_inline))
 #ifdef HWY_NAMESPACE
 #define QAGEOCVT_FORMULAS_BEGIN \
   HWY_BEFORE_NAMESPACE();       \
