@@ -1,0 +1,89 @@
+"""Vector layers converted in QGIS carry geocvt convert's vertices (to 1e-6 m) and
+every attribute; a feature with a vertex that fails is reported and left out."""
+
+import pytest
+from qgis.core import QgsFeature, QgsGeometry, QgsVectorLayer, QgsWkbTypes
+
+import processing
+from recording_feedback import RecordingFeedback
+
+# Beijing 1954 / Gauss-Kruger CM 117E (the example shapefiles have no .prj) and
+# WGS 84 / UTM zone 50N, the systems of beijing54-gk20.gcd and wgs84-utm50n.gcd.
+SOURCE, DESTINATION = "EPSG:21460", "EPSG:32650"
+# Example shapefile and whether its geometries have Z (QGIS reads shapefile
+# polygons and polylines as multi-part types).
+SHAPEFILES = [
+    ("beijing54-gk20-parcel", False),
+    ("beijing54-gk20-road", False),
+    ("beijing54-gk20-marks", True),
+]
+
+
+def transform(layer, feedback=None, **parameters):
+    return processing.run("qageocvt:transformlayer", {
+        "INPUT": layer, "OUTPUT": "memory:", **parameters}, feedback=feedback)
+
+
+def vertices(feature):
+    return [(p.x(), p.y(), p.z()) for p in feature.geometry().vertices()]
+
+
+@pytest.mark.parametrize("name, has_z", SHAPEFILES)
+def test_layer_agrees_with_geocvt(examples, tmp_path, geocvt, name, has_z):
+    shapefile = examples / "shapefiles" / f"{name}.shp"
+    par7 = examples / "beijing54-to-wgs84.par7.gcd"
+    reference = tmp_path / "reference.shp"
+    geocvt("convert", "--from", examples / "beijing54-gk20.gcd", "--to",
+           examples / "wgs84-utm50n.gcd", "--par7", par7, "-i", shapefile, "-o", reference)
+    result = transform(str(shapefile), SOURCE_CRS=SOURCE, DESTINATION_CRS=DESTINATION,
+                       PAR7=str(par7))
+    assert result["FAILED"] == 0
+    got = list(result["OUTPUT"].getFeatures())
+    reference_layer = QgsVectorLayer(str(reference), "reference", "ogr")
+    want = list(reference_layer.getFeatures())
+    assert result["OUTPUT"].crs().authid() == DESTINATION
+    assert result["OUTPUT"].wkbType() == reference_layer.wkbType()
+    assert QgsWkbTypes.hasZ(result["OUTPUT"].wkbType()) == has_z
+    assert len(got) == len(want) > 0
+    for g, w in zip(got, want):
+        assert g.attributes() == w.attributes()
+        assert g.geometry().constGet().partCount() == w.geometry().constGet().partCount()
+        got_vertices, want_vertices = vertices(g), vertices(w)
+        assert len(got_vertices) == len(want_vertices)
+        for i, (a, b) in enumerate(zip(got_vertices, want_vertices)):
+            assert a[:2] == pytest.approx(b[:2], abs=1e-6), f"{name} vertex {i}: {a} {b}"
+            if has_z:
+                assert a[2] == pytest.approx(b[2], abs=1e-6), f"{name} height {i}: {a} {b}"
+
+
+def geodetic_points(rows):
+    """A WGS84 longitude/latitude point layer with a name field."""
+    layer = QgsVectorLayer("Point?crs=EPSG:4326&field=name:string", "points", "memory")
+    features = []
+    for name, wkt in rows:
+        feature = QgsFeature(layer.fields())
+        feature.setAttributes([name])
+        feature.setGeometry(QgsGeometry.fromWkt(wkt))
+        features.append(feature)
+    layer.dataProvider().addFeatures(features)
+    return layer
+
+
+def test_a_bad_vertex_fails_its_feature_and_the_rest_converts():
+    layer = geodetic_points([("a", "POINT (116.3 39.9)"), ("beyond the pole", "POINT (116.3 95)"),
+                             ("c", "POINT (116.4 39.8)")])
+    feedback = RecordingFeedback()
+    result = transform(layer, feedback, DESTINATION_CRS=DESTINATION)
+    assert result["FAILED"] == 1
+    assert [f["name"] for f in result["OUTPUT"].getFeatures()] == ["a", "c"]
+    assert len(feedback.errors) == 1
+    assert feedback.errors[0].startswith("feature 2: vertex 1: ")
+    assert "latitude" in feedback.errors[0] and "left out" in feedback.errors[0]
+
+
+def test_a_long_run_reports_progress_and_stops_when_cancelled():
+    rows = [(str(i), f"POINT ({116 + i * 1e-5} 39.9)") for i in range(10000)]
+    feedback = RecordingFeedback(cancel_on_progress=True)
+    result = transform(geodetic_points(rows), feedback, DESTINATION_CRS=DESTINATION)
+    assert feedback.progress, "no progress reported"
+    assert 0 < result["OUTPUT"].featureCount() < len(rows)
