@@ -7,10 +7,11 @@ from .library import qageocvt
 from .library_errors import library_errors
 
 
-def system_text(crs: QgsCoordinateReferenceSystem) -> str:
-    """The text the registry reads the system from (as geocvt's --from takes it)."""
+def system_text(crs: QgsCoordinateReferenceSystem, role: str) -> str:
+    """The text the registry reads the system from (as geocvt's --from takes it);
+    role names the system when there is none."""
     if not crs.isValid():
-        raise QgsProcessingException("no valid coordinate reference system given")
+        raise QgsProcessingException(f"{role}: none given, and the input has none")
     authid = crs.authid()
     if authid.upper().startswith("EPSG:"):
         return authid
@@ -19,6 +20,6 @@ def system_text(crs: QgsCoordinateReferenceSystem) -> str:
 
 def coordinate_system(crs: QgsCoordinateReferenceSystem, role: str):
     """The qageocvt.CoordinateSystem of crs; role names it in a refusal."""
-    text = system_text(crs)
+    text = system_text(crs, role)
     with library_errors(f"{role} {crs.userFriendlyIdentifier()}"):
         return qageocvt().CoordinateSystem.from_user_input(text)

@@ -2,7 +2,13 @@
 every attribute; a feature with a vertex that fails is reported and left out."""
 
 import pytest
-from qgis.core import QgsFeature, QgsGeometry, QgsVectorLayer, QgsWkbTypes
+from qgis.core import (
+    QgsFeature,
+    QgsGeometry,
+    QgsProcessingException,
+    QgsVectorLayer,
+    QgsWkbTypes,
+)
 
 import processing
 from recording_feedback import RecordingFeedback
@@ -10,12 +16,14 @@ from recording_feedback import RecordingFeedback
 # Beijing 1954 / Gauss-Kruger CM 117E (the example shapefiles have no .prj) and
 # WGS 84 / UTM zone 50N, the systems of beijing54-gk20.gcd and wgs84-utm50n.gcd.
 SOURCE, DESTINATION = "EPSG:21460", "EPSG:32650"
-# Example shapefile and whether its geometries have Z (QGIS reads shapefile
-# polygons and polylines as multi-part types).
-SHAPEFILES = [
-    ("beijing54-gk20-parcel", False),
-    ("beijing54-gk20-road", False),
-    ("beijing54-gk20-marks", True),
+# Example shapefile, whether its geometries have Z (QGIS reads shapefile polygons
+# and polylines as multi-part types), and whether the example height grid turns
+# the heights into local ones (as geocvt does, not on geometries without Z).
+CASES = [
+    ("beijing54-gk20-parcel", False, False),
+    ("beijing54-gk20-road", False, True),
+    ("beijing54-gk20-marks", True, False),
+    ("beijing54-gk20-marks", True, True),
 ]
 
 
@@ -28,15 +36,19 @@ def vertices(feature):
     return [(p.x(), p.y(), p.z()) for p in feature.geometry().vertices()]
 
 
-@pytest.mark.parametrize("name, has_z", SHAPEFILES)
-def test_layer_agrees_with_geocvt(examples, tmp_path, geocvt, name, has_z):
+@pytest.mark.parametrize("name, has_z, with_grid", CASES)
+def test_layer_agrees_with_geocvt(examples, tmp_path, geocvt, name, has_z, with_grid):
     shapefile = examples / "shapefiles" / f"{name}.shp"
-    par7 = examples / "beijing54-to-wgs84.par7.gcd"
+    par7, grid = examples / "beijing54-to-wgs84.par7.gcd", examples / "height-grid.grd"
     reference = tmp_path / "reference.shp"
+    heights = ("--geoid", grid, "--height", "local") if with_grid else ()
     geocvt("convert", "--from", examples / "beijing54-gk20.gcd", "--to",
-           examples / "wgs84-utm50n.gcd", "--par7", par7, "-i", shapefile, "-o", reference)
-    result = transform(str(shapefile), SOURCE_CRS=SOURCE, DESTINATION_CRS=DESTINATION,
-                       PAR7=str(par7))
+           examples / "wgs84-utm50n.gcd", "--par7", par7, *heights, "-i", shapefile, "-o",
+           reference)
+    feedback = RecordingFeedback()
+    result = transform(str(shapefile), feedback, SOURCE_CRS=SOURCE, DESTINATION_CRS=DESTINATION,
+                       PAR7=str(par7), GEOID=str(grid) if with_grid else None, HEIGHT=0)
+    assert any("no heights" in w for w in feedback.warnings) == (with_grid and not has_z)
     assert result["FAILED"] == 0
     got = list(result["OUTPUT"].getFeatures())
     reference_layer = QgsVectorLayer(str(reference), "reference", "ogr")
@@ -87,3 +99,10 @@ def test_a_long_run_reports_progress_and_stops_when_cancelled():
     result = transform(geodetic_points(rows), feedback, DESTINATION_CRS=DESTINATION)
     assert feedback.progress, "no progress reported"
     assert 0 < result["OUTPUT"].featureCount() < len(rows)
+
+
+def test_a_layer_without_a_system_needs_one(examples):
+    # The example shapefiles have no .prj.
+    with pytest.raises(QgsProcessingException, match="source system: none given"):
+        transform(str(examples / "shapefiles" / "beijing54-gk20-parcel.shp"),
+                  DESTINATION_CRS=DESTINATION)

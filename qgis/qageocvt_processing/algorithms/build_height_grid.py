@@ -102,7 +102,7 @@ class BuildHeightGrid(QaGeoCvtAlgorithm):
         feedback.setProgress(70)
         picture = self.parameterAsFileOutput(parameters, self.OUTPUT_PICTURE, context)
         if picture:
-            draw_grid(results[self.OUTPUT_GRID], picture, system_text(crs), names, points)
+            draw_grid(results[self.OUTPUT_GRID], picture, system_text(crs, "system of the points"), names, points)
             results[self.OUTPUT_PICTURE] = picture
         feedback.setProgress(90)
         sink, sink_id = self.parameterAsSink(parameters, self.OUTPUT_RESIDUALS, context,
