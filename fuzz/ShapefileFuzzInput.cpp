@@ -71,18 +71,20 @@ void convertShapefileInput(const std::uint8_t* data, std::size_t size) {
     if (error.empty()) std::abort();
     return;
   }
-  static const qageocvt::Transformer transformer = [] {
+  static const geocvt::ConvertChain chain = [] {
     CQaGeoCvt gaussKruger, utm;
     gaussKruger.Set_Cvt_Par(1, 2, 6378245, 6356863.018773047, 0, 117 * 0.017453292519943295, 500000,
                             0, 1, 0, nullptr);
     utm.Set_Cvt_Par(0, 3, 6378137, 6356752.314245179, 0, 117 * 0.017453292519943295, 500000, 0,
                     0.9996, 0, nullptr);
-    return qageocvt::Transformer(gaussKruger, utm);
+    geocvt::ConvertChain c;
+    c.transformer.emplace(gaussKruger, utm);
+    return c;
   }();
   geocvt::ShapelibMemoryFiles output;
   geocvt::ShapefileStats stats;
   static FILE* discard = std::fopen("/dev/null", "w");
-  if (!geocvt::convertShapes(transformer, input, output, discard, &stats, &error)) {
+  if (!geocvt::convertShapes(chain, input, output, discard, &stats, &error)) {
     if (error.empty()) std::abort();
     return;
   }

@@ -1,8 +1,10 @@
 """QaGeoCvt64 coordinate conversion on NumPy arrays.
 
 Coordinate systems (``CoordinateSystem``), seven-parameter datum
-transformations (``SevenParameters``), height-correction grids (``HeightGrid``)
-and the conversion chain between two systems (``Transformer``)::
+transformations (``SevenParameters``), four parameters in the plane
+(``PlaneParameters``), height-anomaly surfaces (``HeightSurface``),
+height-correction grids (``HeightGrid``) and the conversion chain between two
+systems (``Transformer``)::
 
     import numpy as np, qageocvt
     t = qageocvt.Transformer("wgs84-geodetic.gcd", "wgs84-utm50n.gcd")
@@ -21,6 +23,10 @@ from ._qageocvt import (
     DatumDirection,
     Error,
     HeightGrid,
+    HeightSurface,
+    HeightSurfaceSolution,
+    PlaneParameters,
+    PlaneSolution,
     PointStatus,
     SevenParameterSolution,
     SevenParameters,
@@ -35,6 +41,10 @@ __all__ = [
     "DatumDirection",
     "Error",
     "HeightGrid",
+    "HeightSurface",
+    "HeightSurfaceSolution",
+    "PlaneParameters",
+    "PlaneSolution",
     "PointStatus",
     "SevenParameterSolution",
     "SevenParameters",

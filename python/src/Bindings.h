@@ -25,6 +25,8 @@ void bindCoordinateSystem(pybind11::module_& m);
 // to_proj4, to_epsg (after bindCoordinateSystem).
 void bindCoordinateSystemRegistry(pybind11::module_& m);
 void bindSevenParameters(pybind11::module_& m);
+void bindPlaneParameters(pybind11::module_& m);
+void bindHeightSurface(pybind11::module_& m);
 void bindHeightGrid(pybind11::module_& m);
 void bindTransformer(pybind11::module_& m);
 

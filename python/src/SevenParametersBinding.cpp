@@ -15,12 +15,13 @@
 #include <qageocvt/QaPar7Cvt.h>
 
 #include "Bindings.h"
+#include "FitSolution.h"
 #include "PointArrays.h"
 #include "QuietListing.h"
+#include "SystemRecordState.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "datum/Par7Calculation.h"
 #include "datum/Par7Refusal.h"
-#include "geocvt/CoordinateSystemParameters.h"
 
 namespace py = pybind11;
 
@@ -46,22 +47,25 @@ Values values(const DatumParameters& p) {
   return values(p.par7);
 }
 
-// The record as Python sees it: (source name, source system, destination name,
-// destination system).
-using RecordState = std::tuple<std::string, CQaGeoCvt, std::string, CQaGeoCvt>;
-
-py::object recordState(const DatumParameters& p) {
-  if (!p.record) return py::none();
-  return py::cast(RecordState{p.record->sourceName, p.record->sourceSystem(),
-                              p.record->destinationName, p.record->destinationSystem()});
+py::object datumRecordState(const DatumParameters& p) {
+  return recordState(p.record);
 }
 
-void setRecord(DatumParameters* p, const py::object& state) {
-  p->record.reset();
-  if (state.is_none()) return;
-  const auto [sourceName, source, destinationName, destination] = state.cast<RecordState>();
-  p->record =
-      Par7Record{sourceName, parametersOf(source), destinationName, parametersOf(destination)};
+// The centre as Python sees it: ((X, Y, Z) of the centre, (Dx, Dy, Dz) about it).
+using Triple = std::array<double, 3>;
+using CentreState = std::pair<Triple, Triple>;
+
+py::object centreState(const DatumParameters& p) {
+  if (!p.centre) return py::none();
+  const tagDPT3D& c = p.centre->centre;
+  const tagDPT3D& d = p.centre->shift;
+  return py::cast(CentreState{{c.x, c.y, c.z}, {d.x, d.y, d.z}});
+}
+
+std::optional<Par7Centre> centreFrom(const py::object& state) {
+  if (state.is_none()) return std::nullopt;
+  const auto [c, d] = state.cast<CentreState>();
+  return Par7Centre{{c[0], c[1], c[2]}, {d[0], d[1], d[2]}};
 }
 
 // What solve gives back besides the parameters.
@@ -73,29 +77,26 @@ struct Solution {
   py::array_t<bool> unusable;     // a value not finite, or a position not converted
   double sigma0 = 0;
   py::array_t<double> standard_deviations;  // of Dx, Dy, Dz, Rx, Ry, Rz, Scale
-  py::array_t<double> correlation;          // (7, 7), same order
+  py::array_t<double> correlations;         // (7, 7), same order
   int redundancy = 0;                       // 3m - 7 over the m points used
   double condition = 0;
 };
 
-Par7CalculationOptions calculationOptions(const py::object& detect, bool planOnly) {
+Par7CalculationOptions calculationOptions(const py::object& detect, bool planOnly,
+                                          bool aboutCentre) {
   Par7CalculationOptions options;
   options.planOnly = planOnly;
+  options.aboutCentre = aboutCentre;
   options.exactReverse = true;
-  if (py::isinstance<py::str>(detect)) {
-    const std::string rule = detect.cast<std::string>();
-    if (rule != "2sigma" && rule != "snooping")
-      throw LibraryError("detect must be False, True, '2sigma' or 'snooping'");
-    options.detect = true;
-    options.snooping = rule == "snooping";
-  } else {
-    options.detect = detect.cast<bool>();
-  }
+  const FitRule rule = detectRule(detect);
+  options.detect = rule != FitRule::none;
+  options.snooping = rule == FitRule::snooping;
   return options;
 }
 
 Solution solve(const py::object& src, const py::object& dst, const py::object& detect,
-               bool planOnly, const CQaGeoCvt* source, const CQaGeoCvt* destination) {
+               bool planOnly, const CQaGeoCvt* source, const CQaGeoCvt* destination,
+               bool aboutCentre) {
   const std::vector<tagDPT3D> from = pointRows(src, "src");
   const std::vector<tagDPT3D> to = pointRows(dst, "dst");
   if (from.size() != to.size())
@@ -115,10 +116,10 @@ Solution solve(const py::object& src, const py::object& dst, const py::object& d
     const QuietListing quiet;
     result = calculatePar7(points, source ? *source : geocentric,
                            destination ? *destination : geocentric,
-                           calculationOptions(detect, planOnly), &s.parameters.par7);
+                           calculationOptions(detect, planOnly, aboutCentre), &s.parameters.par7);
   }
-  if (source && destination)
-    s.parameters.record = Par7Record{"", parametersOf(*source), "", parametersOf(*destination)};
+  s.parameters.record = solvedBetween(source, destination);
+  s.parameters.centre = result.centre;
   if (result.status != Par7CalculationStatus::solved)
     throw LibraryError("cannot solve the seven parameters from " + std::to_string(points.size()) +
                        " points: " + par7Refusal(result));
@@ -143,7 +144,7 @@ Solution solve(const py::object& src, const py::object& dst, const py::object& d
   }
   s.sigma0 = result.precision.sigma0;
   s.standard_deviations = py::array_t<double>(7, result.precision.std);
-  s.correlation =
+  s.correlations =
       py::array_t<double>({py::ssize_t{7}, py::ssize_t{7}}, &result.precision.correlation[0][0]);
   s.redundancy = result.precision.redundancy;
   s.condition = result.condition;
@@ -189,7 +190,7 @@ void bindSevenParameters(py::module_& m) {
       .def_readonly("sigma0", &Solution::sigma0, "A-posteriori standard deviation of unit weight.")
       .def_readonly("standard_deviations", &Solution::standard_deviations,
                     "Of dx, dy, dz, rx, ry, rz, scale.")
-      .def_readonly("correlation", &Solution::correlation,
+      .def_readonly("correlations", &Solution::correlations,
                     "The parameters' correlation matrix, (7, 7) in the same order.")
       .def_readonly("redundancy", &Solution::redundancy, "3m - 7 over the m points used.")
       .def_readonly("condition", &Solution::condition,
@@ -215,10 +216,12 @@ void bindSevenParameters(py::module_& m) {
              double rz, double scale) {
             setValues(&parameters.par7, {dx, dy, dz, rx, ry, rz, scale});
             parameters.record.reset();
+            parameters.centre.reset();
           },
           py::arg("dx"), py::arg("dy"), py::arg("dz"), py::arg("rx"), py::arg("ry"), py::arg("rz"),
           py::arg("scale"),
-          "Replaces all seven parameters (and forgets the systems they were solved between).")
+          "Replaces all seven parameters (and forgets the systems and the centre they were "
+          "solved with).")
       .def_property_readonly(
           "parameters", [](const DatumParameters& p) { return py::tuple(py::cast(values(p))); },
           "(dx, dy, dz, rx, ry, rz, scale)")
@@ -249,7 +252,8 @@ void bindSevenParameters(py::module_& m) {
             const std::string p = path.string();
             if (p.size() > kMaxPathBytes ||
                 !savePar7File(p, values(parameters),
-                              parameters.record ? &*parameters.record : nullptr))
+                              parameters.record ? &*parameters.record : nullptr,
+                              parameters.centre ? &*parameters.centre : nullptr))
               throw LibraryError("cannot write the seven parameters into " + p);
           },
           py::arg("path"),
@@ -257,12 +261,13 @@ void bindSevenParameters(py::module_& m) {
           "were solved between when they know them; other sections of an existing file are "
           "kept.")
       .def_property_readonly(
-          "solved_between", &recordState,
+          "solved_between", &datumRecordState,
           "(source name, source CoordinateSystem, destination name, destination "
           "CoordinateSystem) of the solve that found them, or None when unknown.")
       .def_static("solve", &solve, py::arg("src"), py::arg("dst"), py::kw_only(),
                   py::arg("detect") = false, py::arg("plan_only") = false,
                   py::arg("source") = nullptr, py::arg("destination") = nullptr,
+                  py::arg("centre") = false,
                   "Solves seven parameters between the source and destination systems from "
                   "control points (their formula takes the destination's geocentric "
                   "coordinates to the source's): src and dst are (n, 3) arrays of x, y, z in "
@@ -270,23 +275,35 @@ void bindSevenParameters(py::module_& m) {
                   "not given; the parameters then know no systems). detect drops gross errors "
                   "(True or '2sigma': the "
                   "2-sigma rule; 'snooping': data snooping). plan_only uses the source heights "
-                  "as destination heights. Raises qageocvt.Error when the points do not "
-                  "determine the parameters.")
+                  "as destination heights. centre also takes the shifts about the centroid of "
+                  "the points used (Molodensky-Badekas, see centre), and standard_deviations and "
+                  "correlations are then those of the centred shifts. Raises qageocvt.Error "
+                  "when the points do not determine the parameters.")
+      .def_property_readonly(
+          "centre", &centreState,
+          "((X, Y, Z), (dx, dy, dz)): the centre C, geocentric metres of the system the formula "
+          "takes (solve's destination), and the shifts about it, X' = C + d + (1 + scale) R "
+          "(X - C), the same transformation as the parameters; None when solved without "
+          "centre=True. save writes it into [Param7Centre].")
       .def("__repr__", &describe)
       .def(
           "__eq__",
           [](const DatumParameters& a, const DatumParameters& b) {
-            return values(a) == values(b) && recordState(a).equal(recordState(b));
+            return values(a) == values(b) && datumRecordState(a).equal(datumRecordState(b)) &&
+                   centreState(a).equal(centreState(b));
           },
           py::is_operator())
       .def(py::pickle(
-          [](const DatumParameters& p) { return py::make_tuple(values(p), recordState(p)); },
+          [](const DatumParameters& p) {
+            return py::make_tuple(values(p), datumRecordState(p), centreState(p));
+          },
           [](const py::tuple& state) {
-            if (state.size() != 2)
-              throw LibraryError("not a SevenParameters state: (values, record)");
+            if (state.size() != 3)
+              throw LibraryError("not a SevenParameters state: (values, record, centre)");
             DatumParameters parameters;
             setValues(&parameters.par7, state[0].cast<Values>());
-            setRecord(&parameters, state[1]);
+            parameters.record = recordFrom(state[1]);
+            parameters.centre = centreFrom(state[2]);
             return parameters;
           }));
 }

@@ -3,6 +3,7 @@
 // float64 inputs where they lie (through their strides; other dtypes and layouts
 // are copied into float64 first) and writes fresh output arrays, in one batch
 // call with the GIL released; failed points come back as inf with their status.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 
 #include "Bindings.h"
 #include "conversion/Conversion.h"
+#include "conversion/ConvertPoints.h"
 #include "registry/DatumFromProj.h"
 #include "registry/SystemInput.h"
 
@@ -31,7 +33,7 @@ namespace {
 // What the transformer was built from, kept so that it pickles by value.
 struct PyTransformer {
   Conversion conversion;
-  std::optional<std::string> height;  // "local" or "ellipsoidal" with a grid
+  std::optional<std::string> height;  // "local" or "ellipsoidal", with a grid or a surface
   std::unique_ptr<Transformer> transformer;
 };
 
@@ -88,30 +90,49 @@ std::optional<DatumDirection> requested(const py::object& direction, bool invers
   return direction.cast<DatumDirection>();
 }
 
+struct StepArguments {
+  py::object plane = py::none();
+  py::object heightFit = py::none();
+};
+
 std::unique_ptr<PyTransformer> make(const py::object& src, const py::object& dst,
                                     const py::object& par7, bool inverse, bool firstOrder,
                                     const py::object& direction, const py::object& geoid,
-                                    std::optional<std::string> height) {
+                                    std::optional<std::string> height, const StepArguments& steps) {
   const ConversionSystem source = systemOf(src), destination = systemOf(dst);
-  std::optional<DatumParameters> datum;
+  ConversionParts parts;
+  std::string name;
   if (!par7.is_none()) {
-    std::string name;
-    datum = objectOrFile<DatumParameters>(par7, &loadDatumParametersOrCode, "par7", &name, true);
-    datum->name = name;
+    parts.datum =
+        objectOrFile<DatumParameters>(par7, &loadDatumParametersOrCode, "par7", &name, true);
+    parts.datum->name = name;
   }
-  const std::optional<DatumDirection> asked = requested(direction, inverse, firstOrder);
-  if (asked && !datum) throw LibraryError("direction, par7_inverse and par7_first_order need par7");
-  std::optional<ConversionHeightStep> grid;
+  parts.requested = requested(direction, inverse, firstOrder);
+  if (parts.requested && !parts.datum)
+    throw LibraryError("direction, par7_inverse and par7_first_order need par7");
   if (!geoid.is_none()) {
-    grid.emplace();
-    grid->grid = objectOrFile<CQaAltCvt>(geoid, &loadHeightGrid, "geoid", &grid->name);
+    if (!height) throw LibraryError("geoid and height ('local' or 'ellipsoidal') go together");
+    ConversionHeightStep& grid = parts.height.emplace();
+    grid.grid = objectOrFile<CQaAltCvt>(geoid, &loadHeightGrid, "geoid", &grid.name);
+    grid.step = heightStep(*height);
+  } else if (height && steps.heightFit.is_none()) {
+    throw LibraryError(
+        "geoid and height ('local' or 'ellipsoidal') go together, or height_fit "
+        "and height");
   }
-  if (grid.has_value() != height.has_value())
-    throw LibraryError("geoid and height ('local' or 'ellipsoidal') go together");
-  if (grid) grid->step = heightStep(*height);
+  if (!steps.plane.is_none()) {
+    parts.plane = objectOrFile<PlaneParameters>(steps.plane, &loadPlaneFile, "plane", &name);
+    parts.plane->name = name;
+  }
+  if (!steps.heightFit.is_none()) {
+    parts.surface = objectOrFile<HeightSurfaceParameters>(steps.heightFit, &loadHeightSurfaceFile,
+                                                          "height_fit", &name);
+    parts.surface->name = name;
+    if (height) parts.surfaceStep = heightStep(*height);
+  }
   std::string error;
-  std::optional<Conversion> conversion = makeConversion(
-      std::move(source), std::move(destination), std::move(datum), asked, std::move(grid), &error);
+  std::optional<Conversion> conversion =
+      assembleConversion(std::move(source), std::move(destination), std::move(parts), &error);
   if (!conversion) throw LibraryError(error);
   for (const std::string& warning : conversionWarnings(*conversion))
     if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
@@ -195,32 +216,43 @@ py::tuple transform(const PyTransformer& t, const py::object& x, const py::objec
         py::module_::import("numpy").attr("broadcast_arrays")(*py::tuple(py::cast(inputs)));
     for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = views[i];
   }
-  std::vector<Coordinate> in;
-  for (const py::array& a : inputs) in.push_back(coordinate(a));
-
-  // Fresh, uninitialised outputs: the library writes every element.
+  // Fresh, uninitialised outputs: the library writes every element. The
+  // plane and surface steps convert copies of the inputs in place.
+  const bool steps = t.conversion.plane || t.conversion.heightFit;
   const std::vector<py::ssize_t> shape = shapeOf(inputs[0]);
   py::array_t<double> outX(shape), outY(shape);
   py::array_t<double> outZ = hasZ ? py::array_t<double>(shape) : py::array_t<double>();
-  const bool needStatus = withStatus || errcheck;
+  const bool needStatus = withStatus || errcheck || steps;
   py::array_t<std::uint8_t> status =
       needStatus ? py::array_t<std::uint8_t>(shape) : py::array_t<std::uint8_t>();
   const std::size_t n = static_cast<std::size_t>(outX.size());
-  const Transformer::Strided<const double> from{in[0].data,
-                                                in[0].stride,
-                                                in[1].data,
-                                                in[1].stride,
-                                                hasZ ? in[2].data : nullptr,
-                                                hasZ ? in[2].stride : 0};
-  const Transformer::Strided<double> to{outX.mutable_data(),
-                                        sizeof(double),
-                                        outY.mutable_data(),
-                                        sizeof(double),
-                                        hasZ ? outZ.mutable_data() : nullptr,
-                                        sizeof(double)};
   auto* ps = needStatus ? reinterpret_cast<PointStatus*>(status.mutable_data()) : nullptr;
   std::size_t converted = 0;
-  {
+  if (steps) {
+    const py::object copyTo = py::module_::import("numpy").attr("copyto");
+    copyTo(outX, inputs[0]);
+    copyTo(outY, inputs[1]);
+    if (hasZ) copyTo(outZ, inputs[2]);
+    const py::gil_scoped_release release;
+    convertPoints(t.transformer.get(), t.conversion.plane, t.conversion.heightFit,
+                  {outX.mutable_data(), n}, {outY.mutable_data(), n},
+                  hasZ ? std::span<double>(outZ.mutable_data(), n) : std::span<double>(), {ps, n});
+    converted = static_cast<std::size_t>(std::count(ps, ps + n, PointStatus::converted));
+  } else {
+    std::vector<Coordinate> in;
+    for (const py::array& a : inputs) in.push_back(coordinate(a));
+    const Transformer::Strided<const double> from{in[0].data,
+                                                  in[0].stride,
+                                                  in[1].data,
+                                                  in[1].stride,
+                                                  hasZ ? in[2].data : nullptr,
+                                                  hasZ ? in[2].stride : 0};
+    const Transformer::Strided<double> to{outX.mutable_data(),
+                                          sizeof(double),
+                                          outY.mutable_data(),
+                                          sizeof(double),
+                                          hasZ ? outZ.mutable_data() : nullptr,
+                                          sizeof(double)};
     const py::gil_scoped_release release;
     converted =
         t.transformer->transform(n, from, to, ps, sizeof(PointStatus), threads == 0 ? 1 : threads);
@@ -244,17 +276,18 @@ py::tuple transform(const PyTransformer& t, const py::object& x, const py::objec
 
 py::tuple state(const PyTransformer& t) {
   const Conversion& c = t.conversion;
-  return py::make_tuple(c.source.cvt, c.destination.cvt,
-                        c.datum ? py::cast(c.datum->parameters) : py::none(),
-                        c.datum ? py::cast(static_cast<int>(c.datum->direction)) : py::none(),
-                        c.height ? py::cast(c.height->grid) : py::none(),
-                        t.height ? py::cast(*t.height) : py::none());
+  return py::make_tuple(
+      c.source.cvt, c.destination.cvt, c.datum ? py::cast(c.datum->parameters) : py::none(),
+      c.datum ? py::cast(static_cast<int>(c.datum->direction)) : py::none(),
+      c.height ? py::cast(c.height->grid) : py::none(), t.height ? py::cast(*t.height) : py::none(),
+      c.plane ? py::cast(c.plane->parameters) : py::none(),
+      c.heightFit ? py::cast(c.heightFit->parameters) : py::none());
 }
 
 // A state is only taken whole and with every field of its own type: a tampered
 // one must not load files or change the datum direction.
 std::unique_ptr<PyTransformer> fromState(const py::tuple& s) {
-  if (s.size() != 6) throw LibraryError("not a Transformer state (six fields)");
+  if (s.size() != 8) throw LibraryError("not a Transformer state (eight fields)");
   const auto expect = [](bool ok, const char* what) {
     if (!ok) throw LibraryError(std::string("not a Transformer state: ") + what);
   };
@@ -264,6 +297,9 @@ std::unique_ptr<PyTransformer> fromState(const py::tuple& s) {
   expect(s[2].is_none() == s[3].is_none(), "a direction goes with par7");
   expect(s[4].is_none() || py::isinstance<CQaAltCvt>(s[4]), "geoid must be a HeightGrid");
   expect(s[5].is_none() || py::isinstance<py::str>(s[5]), "height must be a str");
+  expect(s[6].is_none() || py::isinstance<PlaneParameters>(s[6]), "plane must be PlaneParameters");
+  expect(s[7].is_none() || py::isinstance<HeightSurfaceParameters>(s[7]),
+         "height_fit must be a HeightSurface");
   py::object direction = py::none();
   if (!s[3].is_none()) {
     expect(py::isinstance<py::int_>(s[3]), "the direction must be an int");
@@ -273,7 +309,7 @@ std::unique_ptr<PyTransformer> fromState(const py::tuple& s) {
     direction = py::cast(static_cast<DatumDirection>(code));
   }
   return make(s[0], s[1], s[2], false, false, direction, s[4],
-              s[5].cast<std::optional<std::string>>());
+              s[5].cast<std::optional<std::string>>(), StepArguments{s[6], s[7]});
 }
 
 std::string describeTransformer(const PyTransformer& t) {
@@ -286,6 +322,10 @@ std::string describeTransformer(const PyTransformer& t) {
   if (c.height)
     text += ", geoid=" + py::repr(py::cast(c.height->grid)).cast<std::string>() + ", height='" +
             *t.height + "'";
+  if (c.plane) text += ", plane=" + py::repr(py::cast(c.plane->parameters)).cast<std::string>();
+  if (c.heightFit)
+    text += ", height_fit=" + py::repr(py::cast(c.heightFit->parameters)).cast<std::string>() +
+            (t.height ? ", height='" + *t.height + "'" : "");
   return text + ")";
 }
 
@@ -323,10 +363,18 @@ void bindTransformer(py::module_& m) {
       "The conversion chain from one coordinate system to another: source plane -> geodetic "
       "-> geocentric -> [seven parameters] -> geocentric -> geodetic -> destination plane -> "
       "[height-correction grid]. Immutable; may be shared between threads.")
-      .def(py::init(&make), py::arg("src"), py::arg("dst"), py::arg("par7") = py::none(),
+      .def(py::init([](const py::object& src, const py::object& dst, const py::object& par7,
+                       bool inverse, bool firstOrder, const py::object& direction,
+                       const py::object& geoid, std::optional<std::string> height,
+                       const py::object& plane, const py::object& heightFit) {
+             return make(src, dst, par7, inverse, firstOrder, direction, geoid, std::move(height),
+                         StepArguments{plane, heightFit});
+           }),
+           py::arg("src"), py::arg("dst"), py::arg("par7") = py::none(),
            py::arg("par7_inverse") = false, py::kw_only(), py::arg("par7_first_order") = false,
            py::arg("direction") = py::none(), py::arg("geoid") = py::none(),
-           py::arg("height") = py::none(),
+           py::arg("height") = py::none(), py::arg("plane") = py::none(),
+           py::arg("height_fit") = py::none(),
            "src and dst are CoordinateSystems or systems named as from_crs takes them (a .gcd or "
            ".prj path, an EPSG code, a PROJ string, WKT); par7 SevenParameters "
            "(or a file). Parameters that know the systems they were solved between (solved "
@@ -337,21 +385,30 @@ void bindTransformer(py::module_& m) {
            "A direction the parameters' systems contradict is refused. Unit slips in the "
            "parameters and a change of ellipsoid without them raise a UserWarning. geoid a "
            "HeightGrid (or a GeoID file) with height='local' (subtract the correction from "
-           "the output's ellipsoidal heights) or 'ellipsoidal' (add it).")
+           "the output's ellipsoidal heights) or 'ellipsoidal' (add it). plane PlaneParameters "
+           "(or a file) that know their systems convert easting and northing between them, "
+           "either way, alone (no par7 or geoid); heights pass unchanged. height_fit a "
+           "HeightSurface (or a file) that knows its system: the output's ellipsoidal heights "
+           "become local when dst is that system, the input's local heights become ellipsoidal "
+           "when src is (and dst is not); with both that system, height='ellipsoidal' asks for "
+           "the second. A surface or plane step converts copies of the inputs, in one thread.")
       .def_static(
           "from_crs",
           [](const py::object& crsFrom, const py::object& crsTo, const py::object& par7,
              const py::object& direction, const py::object& geoid,
-             std::optional<std::string> height, bool alwaysXy) {
+             std::optional<std::string> height, const py::object& plane,
+             const py::object& heightFit, bool alwaysXy) {
             if (!alwaysXy)
               throw LibraryError(
                   "qageocvt takes longitude, latitude and easting, northing in that order "
                   "whatever a definition declares: always_xy must be True");
-            return make(crsFrom, crsTo, par7, false, false, direction, geoid, std::move(height));
+            return make(crsFrom, crsTo, par7, false, false, direction, geoid, std::move(height),
+                        StepArguments{plane, heightFit});
           },
           py::arg("crs_from"), py::arg("crs_to"), py::arg("par7") = py::none(), py::kw_only(),
           py::arg("direction") = py::none(), py::arg("geoid") = py::none(),
-          py::arg("height") = py::none(), py::arg("always_xy") = true,
+          py::arg("height") = py::none(), py::arg("plane") = py::none(),
+          py::arg("height_fit") = py::none(), py::arg("always_xy") = true,
           "A Transformer between two systems given any way CoordinateSystem.from_user_input "
           "takes (an EPSG code, 'EPSG:4547', a PROJ string, WKT, a .gcd or .prj path), in "
           "pyproj's manner; the other arguments as for Transformer(). x, y are always "

@@ -21,7 +21,7 @@ def solution_html(title: str, statement: str, parameters, solution, names, resid
     residual's components; point_names and statuses: one per point."""
     used = int(np.count_nonzero(solution.used))
     correlation = [[name] + [f"{r:.3f}" for r in row]
-                   for name, row in zip(names, solution.correlation)]
+                   for name, row in zip(names, solution.correlations)]
     residuals = np.asarray(solution.residuals, dtype=float).reshape(len(statuses), -1)
     points = [[point_name] + [f"{v:.6f}" if np.isfinite(v) else "" for v in residual] + [status]
               for point_name, residual, status in zip(point_names, residuals, statuses)]

@@ -52,52 +52,55 @@ bool loadSystemFile(const std::string& path, ConversionSystem* system, std::stri
   return loadCoordinateSystem(path, &system->cvt, error, &system->lambertParallels);
 }
 
-namespace {
-
-std::optional<Conversion> loadChainOrPlane(const ConversionFiles& files, ConversionSystem source,
-                                           ConversionSystem destination, std::string* error) {
-  if (!files.plane.empty()) {
-    if (!files.par7.empty() || !files.geoid.empty()) {
-      *error = "four plane parameters convert alone: no seven parameters or height grid with them";
-      return std::nullopt;
-    }
-    PlaneParameters plane;
-    if (!loadPlaneFile(files.plane, &plane, error)) return std::nullopt;
-    return makePlaneConversion(std::move(source), std::move(destination), std::move(plane), error);
-  }
-  std::optional<DatumParameters> datum;
-  if (!files.par7.empty() && !files.loadDatum(files.par7, &datum.emplace(), error))
+std::optional<Conversion> assembleConversion(ConversionSystem source, ConversionSystem destination,
+                                             ConversionParts parts, std::string* error) {
+  if (parts.plane && (parts.datum || parts.height)) {
+    *error = "four plane parameters convert alone: no seven parameters or height grid with them";
     return std::nullopt;
-  std::optional<ConversionHeightStep> height;
-  if (!files.geoid.empty()) {
-    height.emplace();
-    height->step = files.heightStep;
-    height->name = files.geoid;
-    if (!loadHeightGrid(files.geoid, &height->grid, error)) return std::nullopt;
   }
-  return makeConversion(std::move(source), std::move(destination), std::move(datum),
-                        files.direction, std::move(height), error);
+  if (parts.surface && parts.height) {
+    *error = "one height step: a height grid or a height-anomaly surface, not both";
+    return std::nullopt;
+  }
+  if (parts.surfaceStep && !parts.surface) {
+    *error = "a height step for a height-anomaly surface needs the surface";
+    return std::nullopt;
+  }
+  std::optional<Conversion> conversion =
+      parts.plane
+          ? makePlaneConversion(std::move(source), std::move(destination), std::move(*parts.plane),
+                                error)
+          : makeConversion(std::move(source), std::move(destination), std::move(parts.datum),
+                           parts.requested, std::move(parts.height), error);
+  if (!conversion || !parts.surface) return conversion;
+  conversion->heightFit = chooseHeightFit(std::move(*parts.surface), conversion->source,
+                                          conversion->destination, parts.surfaceStep, error);
+  if (!conversion->heightFit) return std::nullopt;
+  return conversion;
 }
-
-}  // namespace
 
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error) {
   ConversionSystem source, destination;
   if (!files.loadSystem(files.from, &source, error) ||
       !files.loadSystem(files.to, &destination, error))
     return std::nullopt;
-  if (!files.heightFit.empty() && !files.geoid.empty()) {
-    *error = "one height step: a height grid or a height-anomaly surface, not both";
+  ConversionParts parts;
+  parts.requested = files.direction;
+  parts.surfaceStep = files.heightFitStep;
+  if (!files.plane.empty() && !loadPlaneFile(files.plane, &parts.plane.emplace(), error))
     return std::nullopt;
+  if (!files.par7.empty() && !files.loadDatum(files.par7, &parts.datum.emplace(), error))
+    return std::nullopt;
+  if (!files.geoid.empty()) {
+    ConversionHeightStep& height = parts.height.emplace();
+    height.step = files.heightStep;
+    height.name = files.geoid;
+    if (!loadHeightGrid(files.geoid, &height.grid, error)) return std::nullopt;
   }
-  std::optional<Conversion> conversion =
-      loadChainOrPlane(files, std::move(source), std::move(destination), error);
-  if (!conversion || files.heightFit.empty()) return conversion;
-  HeightSurfaceParameters surface;
-  if (!loadHeightSurfaceFile(files.heightFit, &surface, error)) return std::nullopt;
-  conversion->heightFit = chooseHeightFit(std::move(surface), conversion->destination, error);
-  if (!conversion->heightFit) return std::nullopt;
-  return conversion;
+  if (!files.heightFit.empty() &&
+      !loadHeightSurfaceFile(files.heightFit, &parts.surface.emplace(), error))
+    return std::nullopt;
+  return assembleConversion(std::move(source), std::move(destination), std::move(parts), error);
 }
 
 }  // namespace qageocvt

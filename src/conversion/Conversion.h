@@ -85,6 +85,21 @@ bool loadSystemFile(const std::string& path, ConversionSystem* system, std::stri
 std::optional<Conversion> makePlaneConversion(ConversionSystem source, ConversionSystem destination,
                                               PlaneParameters plane, std::string* error);
 
+// What a conversion is made of, loaded; any part may be absent.
+struct ConversionParts {
+  std::optional<DatumParameters> datum;
+  std::optional<DatumDirection> requested;  // for the datum, as the user asked
+  std::optional<ConversionHeightStep> height;
+  std::optional<PlaneParameters> plane;            // alone: no datum or height grid with it
+  std::optional<HeightSurfaceParameters> surface;  // not with a height grid
+  std::optional<HeightStep> surfaceStep;           // for the surface, as the user asked
+};
+
+// The conversion of the parts (makeConversion, or makePlaneConversion for the
+// plane, and chooseHeightFit for the surface), or nothing with *error.
+std::optional<Conversion> assembleConversion(ConversionSystem source, ConversionSystem destination,
+                                             ConversionParts parts, std::string* error);
+
 // The files of a conversion (empty: not given). The systems are read by
 // loadSystem: coordinate-system files unless a front end names systems in more
 // ways (EPSG codes, WKT) through a registry.
@@ -102,6 +117,7 @@ struct ConversionFiles {
                     std::string* error) = &loadDatumParameters;
   std::string plane;      // four plane parameters (PlaneFile.h), alone
   std::string heightFit;  // a height-anomaly surface (HeightSurfaceFile.h), not with geoid
+  std::optional<HeightStep> heightFitStep;  // as the user asked, if they did
 };
 
 std::optional<Conversion> loadConversion(const ConversionFiles& files, std::string* error);

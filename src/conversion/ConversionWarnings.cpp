@@ -49,7 +49,11 @@ std::vector<std::string> conversionWarnings(const Conversion& conversion) {
   // Plane parameters relate the two systems' coordinates as they are: no datum is missing.
   if (conversion.plane) return warnings;
   if (conversion.datum) {
-    parameterWarnings(conversion.datum->parameters, &warnings);
+    const DatumParameters& datum = conversion.datum->parameters;
+    parameterWarnings(datum, &warnings);
+    if (!datum.centreProblem.empty())
+      warnings.push_back(datum.name + ": " + datum.centreProblem +
+                         "; the [Param7Inf] values are applied and exported without a centre");
   } else if (!sameEllipsoid(conversion.source.cvt, conversion.destination.cvt)) {
     warnings.push_back(
         "no datum shift: the positions are kept geocentric (the source and destination lie on "

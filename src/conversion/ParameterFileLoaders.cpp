@@ -44,6 +44,8 @@ bool loadDatumParameters(const std::string& path, DatumParameters* parameters, s
   parameters->par7.Set_Cvt_Par(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
   parameters->record = reading.record.record;
   parameters->recordProblem = reading.record.problem;
+  parameters->centre = reading.centre.centre;
+  parameters->centreProblem = reading.centre.problem;
   parameters->name = path;
   return true;
 }

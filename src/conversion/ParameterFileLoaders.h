@@ -30,6 +30,10 @@ struct DatumParameters {
   std::optional<Par7Record> record;
   std::string recordProblem;  // why a record in the file is not used (damaged, stale)
   std::string name;           // the file it came from, for messages
+  // The centre they were solved about (Par7Centre.h): the same transformation,
+  // exported about it.
+  std::optional<Par7Centre> centre;
+  std::string centreProblem;  // why a centre in the file is not used
 };
 
 // The [Param7Inf] section (or the older binary layout), and the record beside

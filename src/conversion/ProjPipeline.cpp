@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "datum/Par7Centre.h"
 #include "geocvt/CoordinateSystemParameters.h"
 #include "geocvt/GeoConstants.h"
 #include "geocvt/Lambert2SP.h"
@@ -141,13 +142,33 @@ std::string affine(const CQaPar7Cvt& par7) {
   return text;
 }
 
+// Seven parameters about a centre (Par7Centre.h) as PROJ's molobadekas, which
+// applies X = T + (1 + s) R (x - P) + P with the pivot P = (px, py, pz): the
+// formula, or with sign -1 Cvt_WCXYZ2LCXYZ (the formula with all seven values
+// negated) taken about the same centre.
+std::string molodenskyBadekas(const CQaPar7Cvt& par7, const tagDPT3D& centre, double sign) {
+  Par7Values v{};
+  par7.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  for (double& value : v) value *= sign;
+  const Par7Centre c = centreParameters(v, centre);
+  return "+proj=molobadekas +x=" + number(c.shift.x) + " +y=" + number(c.shift.y) +
+         " +z=" + number(c.shift.z) + " +rx=" + number(v[3] * kArcSecondsPerRadian) +
+         " +ry=" + number(v[4] * kArcSecondsPerRadian) +
+         " +rz=" + number(v[5] * kArcSecondsPerRadian) + " +s=" + number(v[6] * kPartsPerMillion) +
+         " +px=" + number(centre.x) + " +py=" + number(centre.y) + " +pz=" + number(centre.z) +
+         " +convention=coordinate_frame";
+}
+
+// The exact reverse stays the inverse affine also for parameters about a
+// centre: PROJ inverts molobadekas, as helmert, by the transpose of R.
 std::string datumStep(const ConversionDatumStep& datum) {
   const CQaPar7Cvt& par7 = datum.parameters.par7;
+  const std::optional<Par7Centre>& centre = datum.parameters.centre;
   switch (datum.direction) {
     case DatumDirection::destinationToSource:
-      return helmert(par7, 1);
+      return centre ? molodenskyBadekas(par7, centre->centre, 1) : helmert(par7, 1);
     case DatumDirection::sourceToDestinationFirstOrder:
-      return helmert(par7, -1);
+      return centre ? molodenskyBadekas(par7, centre->centre, -1) : helmert(par7, -1);
     case DatumDirection::sourceToDestination:
       break;
   }
@@ -180,7 +201,8 @@ std::optional<std::string> projPipeline(const Conversion& conversion, const std:
   if (conversion.heightFit) {
     *error = "PROJ has no operation for a height-anomaly surface (" +
              conversion.heightFit->parameters.name +
-             "): sample it into a grid for vgridshift, or convert with geocvt";
+             "): geocvt grid export --height-fit SURFACE -i POINTS -o FILE.gtx samples it "
+             "into a grid for vgridshift, or convert with geocvt";
     return std::nullopt;
   }
   if (conversion.plane) return "+proj=pipeline +step " + planeHelmert(*conversion.plane);

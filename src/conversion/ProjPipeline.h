@@ -11,6 +11,8 @@
 // The seven parameters become PROJ's helmert (coordinate frame, arc-seconds,
 // ppm) where it reproduces the library exactly, and the inverse of an affine
 // step for the exact reverse, which no helmert reproduces (see affine()).
+// Seven parameters about a centre (Par7Centre.h) become PROJ's molobadekas,
+// about the same centre, where helmert would serve.
 // Four plane parameters become PROJ's two-dimensional helmert (+theta), alone.
 // A height-anomaly surface has no PROJ operation and is refused.
 // Where the pipeline and the library still part (PROJ's tmerc against the

@@ -133,7 +133,13 @@ Par7Calculation calculatePar7(std::span<const Par7ControlPoint> points, const CQ
     }
   }
   *parameters = solved;
-  result.precision = solver.Precision(destinationPoints.data());
+  if (options.aboutCentre) {
+    tagDPT3D centre;
+    result.precision = solver.PrecisionAboutCentre(destinationPoints.data(), &centre);
+    result.centre = centreParameters({v[0], v[1], v[2], v[3], v[4], v[5], v[6]}, centre);
+  } else {
+    result.precision = solver.Precision(destinationPoints.data());
+  }
 
   std::vector<tagDPT3D> typedSource, typedDestination;
   result.points.resize(points.size());

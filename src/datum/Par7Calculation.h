@@ -21,6 +21,7 @@
 #include <qageocvt/QaGeoCvt.h>
 #include <qageocvt/QaPar7Cvt.h>
 
+#include "datum/Par7Centre.h"
 #include "datum/Par7ControlPoint.h"
 
 namespace qageocvt {
@@ -33,6 +34,9 @@ struct Par7CalculationOptions {
   double criticalValue = 3.29;  // alpha = 0.001, two-sided normal quantile
   // Residuals through Cvt_WCXYZ2LCXYZExact rather than the first-order reverse.
   bool exactReverse = false;
+  // The shifts also about the centroid of the points used (Par7Centre.h), and
+  // the precision of the centred parameters in place of the Bursa-Wolf ones.
+  bool aboutCentre = false;
 };
 
 enum class Par7CalculationStatus {
@@ -69,7 +73,8 @@ struct Par7Calculation {
   double condition = 0;  // of the scaled normal matrix of the points used, once it was formed
   // The refusal concerns the points that the gross-error rejection left.
   bool afterRejection = false;
-  QaPar7Precision precision{};  // of the geocentric solution, when solved
+  QaPar7Precision precision{};       // of the geocentric solution, when solved
+  std::optional<Par7Centre> centre;  // with aboutCentre, when solved
 };
 
 // Solves the parameters into *parameters. When not solved, *parameters is left

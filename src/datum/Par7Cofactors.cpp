@@ -71,7 +71,17 @@ Par7Cofactors::Matrix Par7Cofactors::parameters(const double* par) const {
     for (int j = 0; j < 4; ++j) t[i][3 + j] = -b[i][j] / d;
   }
   for (int j = 3; j < kN; ++j) t[j][j] = 1 / d;
+  return carried(t, par);
+}
 
+Par7Cofactors::Matrix Par7Cofactors::parametersAboutCentre(const double* par) const {
+  Matrix t{};  // u''0..u''2 are the shifts at the centre; u''3..u''6 as in parameters()
+  for (int i = 0; i < 3; ++i) t[i][i] = 1;
+  for (int j = 3; j < kN; ++j) t[j][j] = 1 / m_extent;
+  return carried(t, par);
+}
+
+Par7Cofactors::Matrix Par7Cofactors::carried(const Matrix& t, const double* par) const {
   // Jacobian of (Dx, Dy, Dz, Rx, Ry, Rz, Scale) by u at the solution.
   const double k = 1 + par[6];
   Matrix jacobian{};

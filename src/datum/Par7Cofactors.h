@@ -31,11 +31,19 @@ class Par7Cofactors {
   // Cofactors of the seven parameters at the solution par (Dx .. Scale), by the
   // Jacobian of Rx = kRx / k, ..., Scale = k - 1.
   Matrix parameters(const double* par) const;
+  // The same with the shifts taken about centre() (Par7Centre.h): the centred
+  // shifts Dc = D + (1 + Scale) R C - C are the linear form's shifts at C.
+  Matrix parametersAboutCentre(const double* par) const;
+  // The centroid of the points used.
+  const tagDPT3D& centre() const { return m_centre; }
   // q_vv of the X, Y and Z observations of a used point with LC position p.
   std::array<double, 3> residuals(const tagDPT3D& p) const;
 
  private:
   tagDPT3D reduced(const tagDPT3D& p) const;
+  // G Q G^T with G = Jacobian(par) t, t taking the reduced unknowns to the
+  // linear ones.
+  Matrix carried(const Matrix& t, const double* par) const;
 
   tagDPT3D m_centre{};
   double m_extent = 1;

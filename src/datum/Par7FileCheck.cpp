@@ -52,7 +52,7 @@ Par7FileReading readPar7FileStrictly(const char* path) {
     for (std::size_t i = 0; i < values.size(); ++i)
       if (!std::isfinite(values[i]))
         return refused(std::string(kPar7Keys[i]) + " is not a finite number");
-    return {values, {}, readPar7Record(doc, values)};
+    return {values, {}, readPar7Record(doc, values), readPar7Centre(doc, values)};
   }
   const std::optional<Par7Values> values = par7FromBinary(file.contents);
   if (!values || looksLikeText(file.contents) || !plausibleBinary(*values))

@@ -25,6 +25,7 @@ struct Par7FileReading {
   std::optional<Par7Values> values;  // Dx, Dy, Dz, Rx, Ry, Rz, Scale when accepted
   std::string problem;               // why not, when not
   Par7RecordReading record;          // the systems they were solved between (text layout)
+  Par7CentreReading centre;          // the centre they were solved about (text layout)
 };
 
 Par7FileReading readPar7FileStrictly(const char* path);

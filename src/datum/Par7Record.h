@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "datum/Par7Centre.h"
 #include "datum/Par7FileLayouts.h"
 #include "datum/SystemRecord.h"
 
@@ -27,9 +28,10 @@ inline void setPar7Record(IniDocument* doc, const Par7Record& record, const Par7
   setSystemRecord(doc, kPar7RecordLayout, record, values);
 }
 
-// Saves the values into the file at path, and the record when there is one, in
-// one replacement of the file (its other sections kept). False when the file
-// cannot be read or written.
-bool savePar7File(const std::string& path, const Par7Values& values, const Par7Record* record);
+// Saves the values into the file at path, and the record and the centre
+// (Par7Centre.h) when there are, in one replacement of the file (its other
+// sections kept). False when the file cannot be read or written.
+bool savePar7File(const std::string& path, const Par7Values& values, const Par7Record* record,
+                  const Par7Centre* centre = nullptr);
 
 }  // namespace qageocvt

@@ -169,13 +169,24 @@ bool CPar7Solver::RejectLargestNormalised(const tagDPT3D* lc, double criticalVal
 }
 
 QaPar7Precision CPar7Solver::Precision(const tagDPT3D* lc) const {
-  QaPar7Precision precision{};
   const std::vector<int> used = UsedFlags();
+  const Par7Cofactors cofactors({lc, static_cast<std::size_t>(m_count)}, used);
+  return PrecisionOf(cofactors.parameters(m_par), used);
+}
+
+QaPar7Precision CPar7Solver::PrecisionAboutCentre(const tagDPT3D* lc, tagDPT3D* centre) const {
+  const std::vector<int> used = UsedFlags();
+  const Par7Cofactors cofactors({lc, static_cast<std::size_t>(m_count)}, used);
+  *centre = cofactors.centre();
+  return PrecisionOf(cofactors.parametersAboutCentre(m_par), used);
+}
+
+QaPar7Precision CPar7Solver::PrecisionOf(const Par7Cofactors::Matrix& q,
+                                         const std::vector<int>& used) const {
+  QaPar7Precision precision{};
   for (const int u : used) precision.pointsUsed += u;
   precision.redundancy = 3 * precision.pointsUsed - kUnknowns;
   precision.sigma0 = Sigma0(used);
-  const Par7Cofactors cofactors({lc, static_cast<std::size_t>(m_count)}, used);
-  const Par7Cofactors::Matrix q = cofactors.parameters(m_par);
   for (int i = 0; i < kUnknowns; ++i) precision.std[i] = precision.sigma0 * std::sqrt(q[i][i]);
   for (int i = 0; i < kUnknowns; ++i)
     for (int j = 0; j <= i; ++j)

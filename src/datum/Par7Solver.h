@@ -32,6 +32,7 @@
 
 #include <qageocvt/QaPar7Cvt.h>
 
+#include "datum/Par7Cofactors.h"
 #include "datum/Par7Model.h"
 
 namespace qageocvt {
@@ -56,6 +57,9 @@ class CPar7Solver {
   // The precision of the last solution over the points it used; lc as given to
   // the solution.
   QaPar7Precision Precision(const tagDPT3D* lc) const;
+  // The same with the shifts about the centroid of the LC points used
+  // (Par7Centre.h), which goes to *centre.
+  QaPar7Precision PrecisionAboutCentre(const tagDPT3D* lc, tagDPT3D* centre) const;
 
   // "rx= .. ry= .. rz= .." per point, to the diagnostics sink.
   void PrintRes() const;
@@ -94,6 +98,8 @@ class CPar7Solver {
   bool excluded(int point) const;
 
  private:
+  // sigma0, the points used and the figures of the cofactors q.
+  QaPar7Precision PrecisionOf(const Par7Cofactors::Matrix& q, const std::vector<int>& used) const;
   void SolveOnce(const tagDPT3D* lc, const tagDPT3D* wc, int count);
   void RejectGross();
   // Drops the point of the largest normalised residual above criticalValue;

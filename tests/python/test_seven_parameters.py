@@ -1,6 +1,7 @@
 """SevenParameters: values, files, the solution from control points."""
 
 import json
+import pickle
 
 import numpy as np
 import pytest
@@ -116,7 +117,7 @@ def test_solve_agrees_with_geocvt(examples, geocvt):
         want = cli["parameters"][key]["value"]
         assert got == want, f"{name}: python {got}, geocvt {want}"
     assert solution.sigma0 == cli["sigma0"] and solution.redundancy == cli["redundancy"]
-    assert solution.correlation.tolist() == cli["correlation"]
+    assert solution.correlations.tolist() == cli["correlation"]
     statuses = [p["status"] for p in cli["points"]]
     assert solution.used.tolist() == [s == "used" for s in statuses], statuses
     assert solution.dropped.tolist() == [s == "dropped" for s in statuses], statuses
@@ -156,3 +157,51 @@ def test_solve_refusals_are_exceptions():
         qageocvt.SevenParameters.solve(geocentric_points(4), geocentric_points(5))
     with pytest.raises(ValueError, match="detect"):
         qageocvt.SevenParameters.solve(src, src, detect="3sigma")
+
+
+def small_angle(rx, ry, rz, scale):
+    """(1 + scale) R of the coordinate-frame form, small angles (hand: the
+    library's formula X' = D + (1 + Scale) R X)."""
+    return (1 + scale) * np.array([[1, rz, -ry], [-rz, 1, rx], [ry, -rx, 1]])
+
+
+def test_solve_about_the_centre(examples, tmp_path):
+    values, source, destination = example_control_points(examples)
+    # All twelve points, BJ07's blunder of 0.85 m included: sigma0 is 0.14 m.
+    arguments = dict(source=source, destination=destination)
+    plain = qageocvt.SevenParameters.solve(values[:, :3], values[:, 3:], **arguments)
+    centred = qageocvt.SevenParameters.solve(values[:, :3], values[:, 3:], centre=True,
+                                             **arguments)
+    assert centred.parameters.parameters == plain.parameters.parameters
+    assert plain.parameters.centre is None
+    centre, shifts = (np.array(v) for v in centred.parameters.centre)
+    # The centre is the centroid of the used points' geocentric destination positions.
+    geocentric = qageocvt.CoordinateSystem(projection="geocentric")
+    lc = np.stack(qageocvt.Transformer(destination, geocentric).transform(*values[:, 3:].T),
+                  axis=1)
+    np.testing.assert_allclose(centre, lc[plain.used].mean(axis=0), rtol=0, atol=1e-6)
+    # Turned into Bursa-Wolf shifts, the centred ones give the same positions at
+    # the points as the plain solution.
+    d, rotations = np.array(plain.parameters.parameters[:3]), plain.parameters.parameters[3:]
+    m = small_angle(*rotations)
+    bursa_wolf = shifts + centre - m @ centre
+    assert np.abs(bursa_wolf - d).max() < 1e-9
+    assert np.abs((centre + shifts + (lc - centre) @ m.T) - (d + lc @ m.T)).max() < 1e-9
+    # About the centroid the shifts are known to centimetres, where the
+    # Bursa-Wolf ones are uncertain by metres; the rest is the same.
+    print("shift std: Bursa-Wolf", plain.standard_deviations[:3], "centred",
+          centred.standard_deviations[:3])
+    assert centred.standard_deviations[:3].max() < 0.1
+    assert plain.standard_deviations[:3].min() > 1.0
+    np.testing.assert_allclose(centred.standard_deviations[3:], plain.standard_deviations[3:],
+                               rtol=1e-9)
+    # File and pickle keep the centre; [Param7Inf] holds the Bursa-Wolf values.
+    path = tmp_path / "centred.gcd"
+    centred.parameters.save(path)
+    assert "[Param7Centre]" in path.read_text()
+    loaded = qageocvt.SevenParameters.load(path)
+    np.testing.assert_allclose(loaded.centre[0], centre, rtol=1e-15)
+    np.testing.assert_allclose(loaded.centre[1], shifts, rtol=1e-14)
+    assert pickle.loads(pickle.dumps(centred.parameters)) == centred.parameters
+    plain_reader = qageocvt.SevenParameters(*loaded.parameters)
+    assert plain_reader.centre is None and plain_reader.parameters == loaded.parameters

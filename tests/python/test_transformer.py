@@ -258,14 +258,17 @@ def test_a_tampered_state_is_refused(examples, utm50):
     gk = qageocvt.CoordinateSystem.load(examples / "beijing54-gk20.gcd")
     chain = qageocvt.Transformer(gk, utm50, par7=examples / "beijing54-to-wgs84.par7.gcd")
     state = list(chain.__getstate__())
-    assert len(state) == 6
+    assert len(state) == 8
     for index, value, message in [
             (3, 99, "no datum direction has this code"),
             (3, -1, "no datum direction has this code"),
             (3, 2, "not destination to source as asked"),
             (3, None, "a direction goes with par7"),
             (0, str(examples / "beijing54-gk20.gcd"), "must be CoordinateSystems"),
-            (2, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be SevenParameters")]:
+            (2, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be SevenParameters"),
+            (6, str(examples / "beijing54-to-wgs84.par7.gcd"), "must be PlaneParameters"),
+            (7, qageocvt.PlaneParameters(), "must be a HeightSurface"),
+            (6, qageocvt.PlaneParameters(), "convert alone")]:
         tampered = list(state)
         tampered[index] = value
         with pytest.raises(ValueError, match=message):

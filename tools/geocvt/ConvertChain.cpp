@@ -42,6 +42,10 @@ std::string describeNamedSystem(const qageocvt::ConversionSystem& system) {
 }
 
 std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::string* error) {
+  if (!options.height.empty() && options.geoid.empty() && options.heightFit.empty()) {
+    *error = "--height requires --geoid or --height-fit: it says which way their height step goes";
+    return std::nullopt;
+  }
   qageocvt::ConversionFiles files;
   files.from = options.from;
   files.to = options.to;
@@ -54,6 +58,9 @@ std::optional<qageocvt::Conversion> loadChain(const ChainOptions& options, std::
   files.loadDatum = &qageocvt::loadDatumParametersOrCode;
   files.plane = options.plane;
   files.heightFit = options.heightFit;
+  if (!options.heightFit.empty() && !options.height.empty())
+    files.heightFitStep = options.height == "ellipsoidal" ? qageocvt::HeightStep::toEllipsoidal
+                                                          : qageocvt::HeightStep::toLocal;
   std::optional<qageocvt::Conversion> conversion = qageocvt::loadConversion(files, error);
   if (conversion)
     for (const std::string& warning : qageocvt::conversionWarnings(*conversion))
@@ -104,9 +111,11 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
       "--from and --to ask; heights pass unchanged. Alone: not with --par7 or --geoid");
   command->add_option(
       "--height-fit", options->heightFit,
-      "Height-anomaly surface written by geocvt height-fit solve -o: the output heights, taken "
-      "as ellipsoidal, become local heights H = h - N(x, y). --to must be the system it was "
-      "fitted in. Not with --geoid");
+      "Height-anomaly surface written by geocvt height-fit solve -o. When --to is the system it "
+      "was fitted in, the output heights, taken as ellipsoidal, become local heights "
+      "H = h - N(x, y); when --from is that system (and --to another), the input heights, taken "
+      "as local, become ellipsoidal h = H + N(x, y) before the conversion. With both that "
+      "system, --height ellipsoidal asks for the second. Not with --geoid");
   CLI::Option* direction =
       command
           ->add_option("--par7-direction", options->par7Direction,
@@ -140,10 +149,11 @@ CLI::Option* addChainOptions(CLI::App* command, ChainOptions* options) {
                        "With --geoid: 'local' turns the output's ellipsoidal heights into local "
                        "heights (minus the correction), 'ellipsoidal' takes them as local "
                        "heights and adds it. A point outside the grid fails with \"no "
-                       "correction\".")
+                       "correction\". With --height-fit: which way the surface goes, refused "
+                       "when its recorded system is not --to ('local') or --from "
+                       "('ellipsoidal')")
           ->check(CLI::IsMember({"local", "ellipsoidal"}));
   geoid->needs(height);
-  height->needs(geoid);
   return geoid;
 }
 

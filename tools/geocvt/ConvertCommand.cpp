@@ -14,6 +14,7 @@
 #include "Progress.h"
 #include "ShapefileCommand.h"
 #include "ShapefileInput.h"
+#include "conversion/ConvertPoints.h"
 
 namespace geocvt {
 
@@ -59,13 +60,8 @@ class PointBlock {
   // failed ones, then empties the block.
   void convert(const ConvertChain& chain, TextBuffer& buffer, FILE* errors, ConvertStats* stats) {
     m_status.resize(m_x.size());
-    if (chain.plane)
-      chain.plane->apply(m_x, m_y, m_status);
-    else
-      chain.transformer->transform(std::span<double>(m_x), std::span<double>(m_y),
-                                   std::span<double>(m_z),
-                                   std::span<qageocvt::PointStatus>(m_status));
-    if (chain.heightFit) chain.heightFit->apply(m_x, m_y, m_z, m_status);
+    qageocvt::convertPoints(chain.transformer ? &*chain.transformer : nullptr, chain.plane,
+                            chain.heightFit, m_x, m_y, m_z, m_status);
     const std::size_t pieces = m_order.size() + 1;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < m_x.size(); ++i) {

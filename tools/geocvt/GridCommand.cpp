@@ -26,6 +26,7 @@
 #include "GridPicture.h"
 #include "NodesBeyondHull.h"
 #include "OutputFile.h"
+#include "SurfaceExport.h"
 #include "Utf8Text.h"
 #include "conversion/ParameterFileLoaders.h"
 #include "geocvt/GeoConstants.h"
@@ -61,6 +62,7 @@ struct InfoOptions {
 struct ExportOptions {
   std::string grid;
   std::string output;
+  SurfaceExportOptions surface;  // with --height-fit in place of the grid
 };
 
 struct PlotOptions {
@@ -254,8 +256,15 @@ int runExport(const ExportOptions& options) {
   if (!isGtxName(options.output))
     return fail("cannot tell the format of " + options.output +
                 ": grid export writes GTX files, named *.gtx");
-  if (const std::string refusal = outputIsAnInput(options.output, {options.grid}); !refusal.empty())
+  if (const std::string refusal = outputIsAnInput(
+          options.output, {options.grid, options.surface.surface, options.surface.points});
+      !refusal.empty())
     return fail(refusal);
+  if (!options.surface.surface.empty()) {
+    SurfaceExportOptions surface = options.surface;
+    surface.output = options.output;
+    return runSurfaceExport(surface);
+  }
   CQaAltCvt grid;
   std::string error;
   if (!qageocvt::loadHeightGrid(options.grid, &grid, &error)) return fail(error);
@@ -394,10 +403,31 @@ void addGridCommand(CLI::App& app, int* exitCode) {
   CLI::App* e = grid->add_subcommand(
       "export",
       "Write a grid as GTX, the format of PROJ's vgridshift and GDAL (nodes without value as "
-      "GTX's no-data value -88.8888)");
-  e->add_option("grid", exporting->grid, "GeoID file")->required();
+      "GTX's no-data value -88.8888); or, with --height-fit, a height-anomaly surface sampled "
+      "into one over its control points' extent, since PROJ has no operation for the surface");
+  CLI::Option* gridFile = e->add_option("grid", exporting->grid, "GeoID file");
+  CLI::Option* surface = e->add_option(
+      "--height-fit", exporting->surface.surface,
+      "Height-anomaly surface written by geocvt height-fit solve -o, in place of a grid");
+  gridFile->excludes(surface);
+  e->add_option("-i,--input", exporting->surface.points,
+                "With --height-fit: its control points (\"ID x y h H\" in the surface's "
+                "system), whose extent the grid covers")
+      ->needs(surface);
+  e->add_option("--spacing", exporting->surface.spacing,
+                "With --height-fit: the grid's spacing in degrees")
+      ->default_val(0.01)
+      ->capture_default_str()
+      ->needs(surface);
   e->add_option("-o,--output", exporting->output, "GTX file to write (*.gtx)")->required();
-  e->callback([exporting, exitCode] { *exitCode = runExport(*exporting); });
+  e->callback([exporting, exitCode] {
+    if (exporting->grid.empty() == exporting->surface.surface.empty())
+      *exitCode = fail("grid export takes a GeoID file or --height-fit SURFACE -i POINTS");
+    else if (!exporting->surface.surface.empty() && exporting->surface.points.empty())
+      *exitCode = fail("--height-fit needs -i, the control points whose extent the grid covers");
+    else
+      *exitCode = runExport(*exporting);
+  });
 
   auto plot = std::make_shared<PlotOptions>();
   CLI::App* p = grid->add_subcommand(

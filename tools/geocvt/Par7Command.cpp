@@ -39,6 +39,7 @@ struct SolveOptions {
   bool firstOrder = false;
   bool json = false;
   bool verbose = false;
+  bool aboutCentre = false;
   TableOptions table;
 };
 
@@ -71,9 +72,10 @@ class ListingRedirect {
 // The parameters with their standard deviations, then sigma0, the redundancy
 // and the correlation matrix.
 void printParameters(const CQaPar7Cvt& par7, const qageocvt::Par7Record& systems,
-                     const QaPar7Precision& precision) {
+                     const qageocvt::Par7Calculation& result) {
   double v[7] = {};
   par7.Get_Cvt_Par(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+  const QaPar7Precision& precision = result.precision;
   const double* s = precision.std;
   std::printf(
       "Seven parameters that take the geocentric coordinates of\n"
@@ -82,6 +84,17 @@ void printParameters(const CQaPar7Cvt& par7, const qageocvt::Par7Record& systems
       "  X(SRC) = D + (1 + Scale) R X(DST). The residuals below go from SRC to DST, as\n"
       "  geocvt convert --from SRC --to DST does; it applies them either way by itself.\n",
       systems.describeDestination().c_str(), systems.describeSource().c_str());
+  if (result.centre) {
+    const qageocvt::Par7Centre& c = *result.centre;
+    std::printf(
+        "About the centroid C of the points used (Molodensky-Badekas), the same transformation\n"
+        "  X(SRC) = C + Dc + (1 + Scale) R (X(DST) - C), C = (%.4f, %.4f, %.4f) m;\n"
+        "  D = %.6f %.6f %.6f m. The shifts below are Dc.\n",
+        c.centre.x, c.centre.y, c.centre.z, v[0], v[1], v[2]);
+    v[0] = c.shift.x;
+    v[1] = c.shift.y;
+    v[2] = c.shift.z;
+  }
   std::printf("Value \u00b1 standard deviation:\n");
   const char* shifts[] = {"Dx", "Dy", "Dz"};
   for (int i = 0; i < 3; ++i)
@@ -179,6 +192,7 @@ int runSolve(const SolveOptions& options) {
     calculation.criticalValue = options.criticalValue;
     calculation.planOnly = options.planOnly;
     calculation.exactReverse = !options.firstOrder;
+    calculation.aboutCentre = options.aboutCentre;
     result = qageocvt::calculatePar7(file->points, source, destination, calculation, &par7);
   }
   for (const std::size_t i : result.unusable)
@@ -207,14 +221,16 @@ int runSolve(const SolveOptions& options) {
                    notUtf8->id.c_str());
     writePar7Json(stdout, par7, systems, result, file->points, file->skipped.malformed);
   } else {
-    printParameters(par7, systems, result.precision);
+    printParameters(par7, systems, result);
     printResiduals(file->points, result);
   }
   qageocvt::Par7Values values{};
   par7.Get_Cvt_Par(&values[0], &values[1], &values[2], &values[3], &values[4], &values[5],
                    &values[6]);
-  return writeOutput(options.output,
-                     [&] { return qageocvt::savePar7File(options.output, values, &systems); });
+  return writeOutput(options.output, [&] {
+    return qageocvt::savePar7File(options.output, values, &systems,
+                                  result.centre ? &*result.centre : nullptr);
+  });
 }
 
 }  // namespace
@@ -255,6 +271,11 @@ void addPar7Command(CLI::App& app, int* exitCode) {
   solve->add_option("-o,--output", options->output,
                     "Write the [Param7Inf] section, and the [Param7Systems] record of SRC and "
                     "DST, into this file (other sections kept)");
+  solve->add_flag("--centre", options->aboutCentre,
+                  "Also take the shifts about the centroid of the points used (Molodensky-"
+                  "Badekas): the same transformation, whose shifts no longer correlate with the "
+                  "rotations; their precision is given. -o writes the centre and these shifts "
+                  "into [Param7Centre] beside the equivalent Bursa-Wolf [Param7Inf]");
   solve->add_flag("-v,--verbose", options->verbose,
                   "Show the library's solver listings on standard error");
   solve->callback([options, exitCode] { *exitCode = runSolve(*options); });

@@ -27,6 +27,13 @@ void writePar7Json(std::FILE* out, const CQaPar7Cvt& parameters,
   const QaPar7Precision& p = result.precision;
   SolutionJson json =
       solutionJson("destination_to_source", systems, p.sigma0, p.redundancy, result.condition);
+  if (result.centre) {
+    const qageocvt::Par7Centre& c = *result.centre;
+    json.centre = {c.centre.x, c.centre.y, c.centre.z};
+    v[0] = c.shift.x;
+    v[1] = c.shift.y;
+    v[2] = c.shift.z;
+  }
   for (int i = 0; i < 7; ++i) {
     json.parameters.push_back({qageocvt::kPar7Keys[i], v[i], p.std[i]});
     json.correlation.emplace_back(std::begin(p.correlation[i]), std::end(p.correlation[i]));

@@ -46,8 +46,6 @@ int runShapefileConvert(const ConvertOptions& options) {
   ConvertOptions resolved = options;
   if (!resolveShapefileSource(&resolved, &error)) return fail(error);
   if (!buildConvertChain(resolved, &chain, &error)) return fail(error);
-  if (chain.plane || chain.heightFit)
-    return fail("--plane and --height-fit convert point files, not shapefiles");
   ShapefileInput input;
   if (!input.open(options.input, &error)) return fail(error);
   if (!options.geoid.empty() && !shapeTypeHasZ(input.shapeType())) {
@@ -58,6 +56,10 @@ int runShapefileConvert(const ConvertOptions& options) {
     flat.geoid.clear();
     flat.height.clear();
     if (!buildConvertChain(flat, &chain, &error)) return fail(error);
+  }
+  if (chain.heightFit && !shapeTypeHasZ(input.shapeType())) {
+    std::fprintf(stderr, "geocvt: the shapes have no Z: --height-fit does not apply to them\n");
+    chain.heightFit.reset();
   }
   const ShapefileFiles& read = input.files();
   for (const char* extension : {"shp", "shx", "dbf", "cpg", "prj"}) {
@@ -91,7 +93,7 @@ int runShapefileConvert(const ConvertOptions& options) {
 
   ShapelibMemoryFiles shapes;
   ShapefileStats stats;
-  if (!convertShapes(*chain.transformer, input, shapes, stderr, &stats, &error))
+  if (!convertShapes(chain, input, shapes, stderr, &stats, &error))
     return fail(error + "; nothing written");
   for (const Member& member : members) {
     bool copied = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Progress.h"
+#include "conversion/ConvertPoints.h"
 
 namespace geocvt {
 namespace {
@@ -62,9 +63,8 @@ using ShapePtr = std::unique_ptr<SHPObject, ShapeDeleter>;
 
 class ShapeBlock {
  public:
-  ShapeBlock(const qageocvt::Transformer& transformer, SHPHandle output, FILE* errors,
-             ShapefileStats* stats)
-      : m_transformer(transformer), m_output(output), m_errors(errors), m_stats(stats) {}
+  ShapeBlock(const ConvertChain& chain, SHPHandle output, FILE* errors, ShapefileStats* stats)
+      : m_chain(chain), m_output(output), m_errors(errors), m_stats(stats) {}
 
   bool full() const { return m_x.size() >= kBlockVertices || m_shapes.size() >= kBlockShapes; }
 
@@ -83,8 +83,8 @@ class ShapeBlock {
   // takes a shape no more.
   bool flush() {
     m_status.resize(m_x.size());
-    m_transformer.transform(std::span<double>(m_x), std::span<double>(m_y), std::span<double>(m_z),
-                            std::span<qageocvt::PointStatus>(m_status));
+    qageocvt::convertPoints(m_chain.transformer ? &*m_chain.transformer : nullptr, m_chain.plane,
+                            m_chain.heightFit, m_x, m_y, m_z, m_status);
     std::size_t first = 0;
     bool written = true;
     for (std::size_t s = 0; s < m_shapes.size() && written; ++s) {
@@ -125,7 +125,7 @@ class ShapeBlock {
   }
 
  private:
-  const qageocvt::Transformer& m_transformer;
+  const ConvertChain& m_chain;
   SHPHandle m_output;
   FILE* m_errors;
   ShapefileStats* m_stats;
@@ -137,9 +137,8 @@ class ShapeBlock {
 
 }  // namespace
 
-bool convertShapes(const qageocvt::Transformer& transformer, ShapefileInput& input,
-                   ShapelibMemoryFiles& output, FILE* errors, ShapefileStats* stats,
-                   std::string* error) {
+bool convertShapes(const ConvertChain& chain, ShapefileInput& input, ShapelibMemoryFiles& output,
+                   FILE* errors, ShapefileStats* stats, std::string* error) {
   const std::unique_ptr<SHPInfo, void (*)(SHPHandle)> shp(
       SHPCreateLL(output.name("shp").c_str(), input.shapeType(), output.hooks()), &SHPClose);
   if (!shp) {
@@ -147,7 +146,7 @@ bool convertShapes(const qageocvt::Transformer& transformer, ShapefileInput& inp
     return false;
   }
   Progress progress(input.shpFile());
-  ShapeBlock block(transformer, shp.get(), errors, stats);
+  ShapeBlock block(chain, shp.get(), errors, stats);
   const std::string full = "the output shapefile cannot take more shapes (over 2 GiB)";
   for (int record = 0; record < input.records(); ++record) {
     ShapePtr shape(input.read(record, error));

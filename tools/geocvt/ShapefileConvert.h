@@ -1,4 +1,5 @@
-// Converts the shapes of a shapefile through a transformer, a block of vertices
+// Converts the shapes of a shapefile through a conversion chain (its
+// transformer, or the plane step, and a height-anomaly surface), a block of vertices
 // at a time, into a new shapefile of the same shape type. Parts, ring order and
 // M values stay; Z becomes the converted height (types without Z go in with
 // height 0 and the converted height is dropped). A shape with a vertex that fails
@@ -9,8 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include <qageocvt/Transformer.h>
-
+#include "ConvertChain.h"
 #include "ShapefileInput.h"
 #include "ShapelibMemoryFiles.h"
 
@@ -23,8 +23,7 @@ struct ShapefileStats {
 
 // Writes the converted shapes into output's "shp" and "shx". False with the
 // reason in *error when the input is damaged or the output cannot take a shape.
-bool convertShapes(const qageocvt::Transformer& transformer, ShapefileInput& input,
-                   ShapelibMemoryFiles& output, FILE* errors, ShapefileStats* stats,
-                   std::string* error);
+bool convertShapes(const ConvertChain& chain, ShapefileInput& input, ShapelibMemoryFiles& output,
+                   FILE* errors, ShapefileStats* stats, std::string* error);
 
 }  // namespace geocvt

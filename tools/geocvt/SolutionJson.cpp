@@ -68,10 +68,10 @@ void writeSolutionJson(std::FILE* out, const SolutionJson& s) {
                "\"destination\": {\"name\": %s, \"description\": %s},\n",
                s.maps, quoted(s.sourceName).c_str(), quoted(s.sourceDescription).c_str(),
                quoted(s.destinationName).c_str(), quoted(s.destinationDescription).c_str());
-  std::fprintf(out,
-               "  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"condition\": %s,\n  "
-               "\"parameters\": {\n",
+  std::fprintf(out, "  \"sigma0\": %s,\n  \"redundancy\": %d,\n  \"condition\": %s,\n",
                number(s.sigma0).c_str(), s.redundancy, number(s.condition).c_str());
+  if (s.centre) std::fprintf(out, "  \"centre\": %s,\n", list(*s.centre).c_str());
+  std::fprintf(out, "  \"parameters\": {\n");
   for (std::size_t i = 0; i < s.parameters.size(); ++i)
     std::fprintf(out, "    \"%s\": {\"value\": %s, \"std\": %s}%s\n", s.parameters[i].name,
                  number(s.parameters[i].value).c_str(), number(s.parameters[i].std).c_str(),

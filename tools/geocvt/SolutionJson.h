@@ -5,7 +5,8 @@
 // points used, the "parameters" (name: value and std in the parameter file's
 // units), their "correlation" matrix, every point with its residual (computed
 // minus given, destination units; null where none was computed) and status,
-// and the lines "skipped" for not being point lines (line and reason). The
+// and the lines "skipped" for not being point lines (line and reason); and the
+// "centre" of parameters solved about one. The
 // output is UTF-8 whatever the IDs hold.
 #pragma once
 
@@ -36,6 +37,9 @@ struct SolutionJson {
   };
   std::vector<Parameter> parameters;
   std::vector<std::vector<double>> correlation;
+  // Parameters about a centre (the shifts taken there): "centre" [x, y, z],
+  // written after "condition" only when given.
+  std::optional<std::vector<double>> centre;
   struct Point {
     std::string id;
     std::optional<std::vector<double>> residual;
