@@ -3,12 +3,15 @@
 from qgis.core import QgsProcessingProvider
 
 from .algorithms.build_height_grid import BuildHeightGrid
+from .algorithms.fit_height_surface import FitHeightSurface
+from .algorithms.solve_plane_parameters import SolvePlaneParameters
 from .algorithms.solve_seven_parameters import SolveSevenParameters
 from .algorithms.transform_layer import TransformLayer
 from .algorithms.transform_table import TransformTable
 from .icon import plugin_icon, plugin_icon_path
 
-ALGORITHMS = (SolveSevenParameters, BuildHeightGrid, TransformLayer, TransformTable)
+ALGORITHMS = (SolveSevenParameters, SolvePlaneParameters, FitHeightSurface, BuildHeightGrid,
+              TransformLayer, TransformTable)
 
 
 class QaGeoCvtProvider(QgsProcessingProvider):

@@ -13,7 +13,8 @@ import pytest
 
 from conftest import PLUGINS, ROOT
 
-ALGORITHMS = ("qageocvt:solvesevenparameters", "qageocvt:buildheightgrid",
+ALGORITHMS = ("qageocvt:solvesevenparameters", "qageocvt:solveplaneparameters",
+              "qageocvt:fitheightsurface", "qageocvt:buildheightgrid",
               "qageocvt:transformlayer", "qageocvt:transformtable")
 
 

@@ -17,14 +17,39 @@ from recording_feedback import RecordingFeedback
 # WGS 84 / UTM zone 50N, the systems of beijing54-gk20.gcd and wgs84-utm50n.gcd.
 SOURCE, DESTINATION = "EPSG:21460", "EPSG:32650"
 # Example shapefile, whether its geometries have Z (QGIS reads shapefile polygons
-# and polylines as multi-part types), and whether the example height grid turns
-# the heights into local ones (as geocvt does, not on geometries without Z).
+# and polylines as multi-part types), and the steps of the conversion: the example
+# seven parameters (par7), with the example height grid turning the heights into
+# local ones (grid; as geocvt, not on geometries without Z), or the four plane
+# parameters that geocvt solves from the example control points (plane).
 CASES = [
-    ("beijing54-gk20-parcel", False, False),
-    ("beijing54-gk20-road", False, True),
-    ("beijing54-gk20-marks", True, False),
-    ("beijing54-gk20-marks", True, True),
+    ("beijing54-gk20-parcel", False, "par7"),
+    ("beijing54-gk20-road", False, "par7+grid"),
+    ("beijing54-gk20-marks", True, "par7"),
+    ("beijing54-gk20-marks", True, "par7+grid"),
+    ("beijing54-gk20-marks", True, "plane"),
+    ("beijing54-gk20-parcel", False, "plane"),
 ]
+
+
+def steps(examples, tmp_path, geocvt, name):
+    """(the algorithm's parameters, geocvt convert's options) of the steps named."""
+    parameters, options = {}, []
+    if "par7" in name:
+        par7 = examples / "beijing54-to-wgs84.par7.gcd"
+        parameters["PAR7"] = str(par7)
+        options += ["--par7", par7]
+    if "grid" in name:
+        grid = examples / "height-grid.grd"
+        parameters.update(GEOID=str(grid), HEIGHT=0)
+        options += ["--geoid", grid, "--height", "local"]
+    if "plane" in name:
+        plane = tmp_path / "plane.gcd"
+        geocvt("plane", "solve", "--src", examples / "beijing54-gk20.gcd", "--dst",
+               examples / "wgs84-utm50n.gcd", "-i", examples / "beijing54-gk20-wgs84-utm50n.gcp",
+               "-o", plane)
+        parameters["PLANE"] = str(plane)
+        options += ["--plane", plane]
+    return parameters, options
 
 
 def transform(layer, feedback=None, **parameters):
@@ -36,19 +61,18 @@ def vertices(feature):
     return [(p.x(), p.y(), p.z()) for p in feature.geometry().vertices()]
 
 
-@pytest.mark.parametrize("name, has_z, with_grid", CASES)
-def test_layer_agrees_with_geocvt(examples, tmp_path, geocvt, name, has_z, with_grid):
+@pytest.mark.parametrize("name, has_z, step_names", CASES)
+def test_layer_agrees_with_geocvt(examples, tmp_path, geocvt, name, has_z, step_names):
     shapefile = examples / "shapefiles" / f"{name}.shp"
-    par7, grid = examples / "beijing54-to-wgs84.par7.gcd", examples / "height-grid.grd"
     reference = tmp_path / "reference.shp"
-    heights = ("--geoid", grid, "--height", "local") if with_grid else ()
+    parameters, options = steps(examples, tmp_path, geocvt, step_names)
     geocvt("convert", "--from", examples / "beijing54-gk20.gcd", "--to",
-           examples / "wgs84-utm50n.gcd", "--par7", par7, *heights, "-i", shapefile, "-o",
-           reference)
+           examples / "wgs84-utm50n.gcd", *options, "-i", shapefile, "-o", reference)
     feedback = RecordingFeedback()
     result = transform(str(shapefile), feedback, SOURCE_CRS=SOURCE, DESTINATION_CRS=DESTINATION,
-                       PAR7=str(par7), GEOID=str(grid) if with_grid else None, HEIGHT=0)
-    assert any("no heights" in w for w in feedback.warnings) == (with_grid and not has_z)
+                       **parameters)
+    assert any("no heights" in w for w in feedback.warnings) == (
+        "grid" in step_names and not has_z)
     assert result["FAILED"] == 0
     got = list(result["OUTPUT"].getFeatures())
     reference_layer = QgsVectorLayer(str(reference), "reference", "ogr")

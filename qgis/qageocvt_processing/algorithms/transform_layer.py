@@ -1,5 +1,6 @@
-"""A vector layer converted between two systems, through recorded seven parameters
-and a height grid when given; attributes kept, failed features reported and left out."""
+"""A vector layer converted between two systems, through recorded seven or plane
+parameters and a height grid or surface when given; attributes kept, failed
+features reported and left out."""
 
 from qgis.core import (
     QgsFeatureSink,
@@ -29,9 +30,10 @@ class TransformLayer(QaGeoCvtAlgorithm):
         "Converts every vertex of a vector layer from the source system (by default the "
         "layer's) to the destination system through the library's own formulas, as "
         "'geocvt convert' does: optionally through a seven-parameter file (applied the "
-        "way the systems it records ask, or in the direction chosen) and a height grid. "
-        "Geometries with Z get converted heights; those without enter at height 0 and "
-        "keep two dimensions (the grid is then not applied). Attributes are kept. A "
+        "way the systems it records ask, or in the direction chosen) or a plane-parameter "
+        "file, and a height grid or a height-anomaly surface. Geometries with Z get "
+        "converted heights; those without enter at height 0 and keep two dimensions (a "
+        "grid or surface is then not applied). Attributes are kept. A "
         "feature with a vertex that does not convert is reported with the reason and "
         "left out of the output.")
 
@@ -48,7 +50,7 @@ class TransformLayer(QaGeoCvtAlgorithm):
             raise QgsProcessingException(self.invalidSourceError(parameters, self.INPUT))
         transformer, destination_crs = make_transformer(
             self, parameters, context, feedback, source.sourceCrs(),
-            use_grid=QgsWkbTypes.hasZ(source.wkbType()))
+            use_heights=QgsWkbTypes.hasZ(source.wkbType()))
         sink, sink_id = self.parameterAsSink(parameters, self.OUTPUT, context, source.fields(),
                                              source.wkbType(), destination_crs)
         if sink is None:

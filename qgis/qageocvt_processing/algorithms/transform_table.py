@@ -74,7 +74,7 @@ class TransformTable(QaGeoCvtAlgorithm):
         coordinates = [name for name in coordinates if name]
         transformer, _ = make_transformer(self, parameters, context, feedback,
                                           QgsCoordinateReferenceSystem(),
-                                          use_grid=len(coordinates) == 3)
+                                          use_heights=len(coordinates) == 3)
         fields = converted_fields(source.fields(), coordinates)
         sink, sink_id = self.parameterAsSink(parameters, self.OUTPUT, context, fields,
                                              QgsWkbTypes.NoGeometry,
