@@ -37,7 +37,7 @@ def open_dialog():
     dialog = processing.createAlgorithmDialog("qageocvt:transformlayer", {
         "INPUT": layer.id(), "SOURCE_CRS": "EPSG:21460", "DESTINATION_CRS": "EPSG:32650",
         "PAR7": "examples/beijing54-to-wgs84.par7.gcd"})
-    dialog.resize(900, 640)
+    dialog.resize(920, 860)
     dialog.move(window.geometry().center() - dialog.rect().center())
     dialog.show()
     QTimer.singleShot(3000, lambda: grab(dialog))
