@@ -139,13 +139,13 @@ void bindHeightSurface(py::module_& m) {
       .def_property_readonly(
           "centre",
           [](const HeightSurfaceParameters& p) {
-            return Pair{p.surface.centreX, p.surface.centreY};
+            return py::make_tuple(p.surface.centreX, p.surface.centreY);
           },
           "(x, y) of the centre in the system's units.")
       .def_property_readonly(
           "metres_per_unit",
           [](const HeightSurfaceParameters& p) {
-            return Pair{p.surface.metresPerX, p.surface.metresPerY};
+            return py::make_tuple(p.surface.metresPerX, p.surface.metresPerY);
           },
           "Metres per unit of x and y at the centre (1 for a projected system).")
       .def_property_readonly(

@@ -59,7 +59,7 @@ py::object centreState(const DatumParameters& p) {
   if (!p.centre) return py::none();
   const tagDPT3D& c = p.centre->centre;
   const tagDPT3D& d = p.centre->shift;
-  return py::cast(CentreState{{c.x, c.y, c.z}, {d.x, d.y, d.z}});
+  return py::make_tuple(py::make_tuple(c.x, c.y, c.z), py::make_tuple(d.x, d.y, d.z));
 }
 
 std::optional<Par7Centre> centreFrom(const py::object& state) {

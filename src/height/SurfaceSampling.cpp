@@ -7,6 +7,12 @@
 #include "height/GridLimits.h"
 
 namespace qageocvt {
+namespace {
+
+// The part of a spacing within which a position counts as on a node.
+constexpr double kOnNode = 1e-9;
+
+}  // namespace
 
 std::optional<SampledSurface> sampleSurface(const HeightSurface& surface, const CQaGeoCvt& system,
                                             std::span<const std::array<double, 2>> lonLat,
@@ -28,10 +34,15 @@ std::optional<SampledSurface> sampleSurface(const HeightSurface& surface, const 
   }
   SampledSurface grid;
   grid.spacing = spacing;
-  grid.lon0 = std::floor(west / spacing) * spacing;
-  grid.lat0 = std::floor(south / spacing) * spacing;
-  const double columns = std::ceil((east - grid.lon0) / spacing) + 1;
-  const double rows = std::ceil((north - grid.lat0) / spacing) + 1;
+  // A position on a node's line (118 / 0.01 is 11800.000000000002) stays on it.
+  const auto below = [spacing](double v) { return std::floor(v / spacing + kOnNode) * spacing; };
+  const auto after = [spacing](double from, double v) {
+    return std::ceil((v - from) / spacing - kOnNode) + 1;
+  };
+  grid.lon0 = below(west);
+  grid.lat0 = below(south);
+  const double columns = after(grid.lon0, east);
+  const double rows = after(grid.lat0, north);
   if (!(columns * rows <= static_cast<double>(kMaxGridValues))) {
     *error = "a spacing of " + std::to_string(spacing) + " degrees makes a grid of more than " +
              std::to_string(kMaxGridValues) + " values";

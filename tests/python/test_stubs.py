@@ -125,6 +125,10 @@ def test_calls_return_what_the_stub_declares(examples, geodetic, utm50):
     lon, lat, h = np.array([116.39, 116.41]), np.array([39.91, 39.90]), np.array([44.0, 50.0])
     grid = qageocvt.HeightGrid.load(examples / "height-grid.grd")
     par7 = qageocvt.SevenParameters.load(examples / "beijing54-to-wgs84.par7.gcd")
+    square = np.array([[0.0, 0.0], [1000.0, 0.0], [0.0, 1000.0], [1000.0, 1000.0]])
+    plane = qageocvt.PlaneParameters.solve(square, square + 5.0, detect="snooping")
+    surface = qageocvt.HeightSurface.solve(square + 440000, [10.0, 10.2, 10.1, 10.4],
+                                           [0.0, 0.1, 0.0, 0.2], crs=utm50)
     # (object, member, arguments or None for a property, keywords)
     calls = [
         (t, "transform", (116.39, 39.91), {}),
@@ -149,6 +153,25 @@ def test_calls_return_what_the_stub_declares(examples, geodetic, utm50):
         (par7, "parameters", None, {}),
         (par7, "solved_between", None, {}),
         (_qageocvt, "describe", (1,), {}),
+        (par7, "centre", None, {}),
+        (plane, "parameters", None, {}),
+        (plane, "residuals", None, {}),
+        (plane, "used", None, {}),
+        (plane, "redundancy", None, {}),
+        (plane, "correlations", None, {}),
+        (plane, "detect", None, {}),
+        (plane.parameters, "parameters", None, {}),
+        (plane.parameters, "solved_between", None, {}),
+        (surface, "parameters", None, {}),
+        (surface, "standard_deviations", None, {}),
+        (surface.parameters, "kind", None, {}),
+        (surface.parameters, "centre", None, {}),
+        (surface.parameters, "coefficients", None, {}),
+        (surface.parameters, "solved_in", None, {}),
+        (surface.parameters, "anomaly", (440500.0, 440500.0), {}),
+        (surface.parameters, "anomaly", (square[:, 0], square[:, 1]), {}),
+        (qageocvt.PlaneParameters, "solve", (square, square), {}),
+        (qageocvt.HeightSurface, "solve", (square, [1.0] * 4, [0.0] * 4), {"crs": utm50}),
     ]
     for owner, name, arguments, keywords in calls:
         function, qualname, leading = stub_member(owner, name)

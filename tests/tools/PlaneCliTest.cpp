@@ -15,6 +15,7 @@
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
+using qageocvt::test::numbers;
 using qageocvt::test::readFile;
 using qageocvt::test::runCommand;
 using qageocvt::test::runGeocvtLine;
@@ -140,18 +141,6 @@ TEST(PlaneCli, JsonKeysAreThoseOfPar7Solve) {
   EXPECT_EQ(report, "True ['Dx', 'Dy', 'Rotation', 'Scale'] 4 ['BJ07'] source_to_destination\n");
 }
 
-std::vector<double> numbers(const std::string& text, int perLine, int skip) {
-  std::vector<double> values;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string word;
-    for (int i = 0; i < skip; ++i) words >> word;
-    for (int i = 0; i < perLine && words >> word; ++i) values.push_back(std::atof(word.c_str()));
-  }
-  return values;
-}
-
 // Parameters solved from GK to UTM convert either way by --from and --to
 // alone: the way back returns the start; PROJ's cct on geocvt proj's pipeline
 // gives what convert gives to 0.1 mm; systems that are not the recorded ones
@@ -225,6 +214,24 @@ TEST(PlaneCli, ConvertEitherWayAndCctAgrees) {
                                              "' --plane '" + parameters + "'");
   EXPECT_NE(unrelated.exitCode, 0);
   EXPECT_NE(unrelated.err.find("not"), std::string::npos) << unrelated.err;
+}
+
+// A plane-parameter file without the record of its systems (written by hand,
+// or by a program that knows only [Plane4Inf]) cannot say which way it goes:
+// convert and proj refuse it and say what is missing and how to get it.
+TEST(PlaneCli, FileWithoutItsSystemsIsRefused) {
+  TempDir dir;
+  writeFile(dir.file("bare.gcd"),
+            "[Plane4Inf]\nDx=-8.4\nDy=1826.5\nRotation=9.7e-06\nScale=3e-06\n");
+  for (const std::string command : {"convert", "proj"}) {
+    const ToolResult run = runGeocvtLine(command + " --from '" + kGk + "' --to '" + kUtm +
+                                         "' --plane '" + dir.file("bare.gcd") + "'");
+    EXPECT_EQ(run.exitCode, 2) << command;
+    EXPECT_NE(run.err.find("does not record the systems its parameters were solved between"),
+              std::string::npos)
+        << command << ": " << run.err;
+    EXPECT_NE(run.err.find("plane solve -o"), std::string::npos) << command << ": " << run.err;
+  }
 }
 
 }  // namespace

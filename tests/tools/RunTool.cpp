@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <sstream>
+
 #include "support/RunCommand.h"
 #include "support/TempDir.h"
 
@@ -118,6 +121,18 @@ std::string runPython(const std::string& script) {
   TempDir dir;
   writeFile(dir.file("script.py"), script);
   return runCommand("/usr/bin/python3 '" + dir.file("script.py") + "' 2>&1").output;
+}
+
+std::vector<double> numbers(const std::string& text, int perLine, int skip) {
+  std::vector<double> values;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string word;
+    for (int i = 0; i < skip; ++i) words >> word;
+    for (int i = 0; i < perLine && words >> word; ++i) values.push_back(std::atof(word.c_str()));
+  }
+  return values;
 }
 
 }  // namespace qageocvt::test

@@ -32,4 +32,7 @@ ToolResult runGeocvtLine(const std::string& arguments);
 // gives what it prints, standard error included.
 std::string runPython(const std::string& script);
 
+// The numbers of a table's lines: perLine of them after skip words on each.
+std::vector<double> numbers(const std::string& text, int perLine, int skip);
+
 }  // namespace qageocvt::test

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -619,6 +620,21 @@ TEST(ShapefileConvert, MemberSpeltBothWaysIsRefused) {
   }
 }
 
+// in.shp and in.dbf in dir: one shape of the type through the vertices, with
+// one integer attribute.
+void writeOneShape(const TempDir& dir, int type, int vertices, const double* x, const double* y,
+                   const double* z) {
+  SHPHandle shp = SHPCreate(dir.file("in.shp").c_str(), type);
+  SHPObject* o = SHPCreateSimpleObject(type, vertices, x, y, z);
+  SHPWriteObject(shp, -1, o);
+  SHPDestroyObject(o);
+  SHPClose(shp);
+  DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
+  DBFAddField(dbf, "n", FTInteger, 4, 0);
+  DBFWriteIntegerAttribute(dbf, 0, 0, 7);
+  DBFClose(dbf);
+}
+
 TEST(ShapefileConvert, GeoidAppliesToShapesWithZOnly) {
   // A two-vertex line, one vertex inside the example height grid (longitude
   // 113.9 to 118.1) and one outside it at 120 E. Without Z there is no height to
@@ -634,15 +650,7 @@ TEST(ShapefileConvert, GeoidAppliesToShapesWithZOnly) {
   for (const Row& row : rows) {
     const std::string label = "type " + std::to_string(row.type);
     TempDir dir;
-    SHPHandle shp = SHPCreate(dir.file("in.shp").c_str(), row.type);
-    SHPObject* o = SHPCreateSimpleObject(row.type, 2, lon, lat, z);
-    SHPWriteObject(shp, -1, o);
-    SHPDestroyObject(o);
-    SHPClose(shp);
-    DBFHandle dbf = DBFCreate(dir.file("in.dbf").c_str());
-    DBFAddField(dbf, "n", FTInteger, 4, 0);
-    DBFWriteIntegerAttribute(dbf, 0, 0, 7);
-    DBFClose(dbf);
+    writeOneShape(dir, row.type, 2, lon, lat, z);
     const std::vector<std::string> convert = {"convert", "--from", kGeodetic,         "--to",
                                               kUtm,      "-i",     dir.file("in.shp")};
     std::vector<std::string> withGeoid = convert;
@@ -664,6 +672,63 @@ TEST(ShapefileConvert, GeoidAppliesToShapesWithZOnly) {
       ASSERT_EQ(plain.size(), 1u) << label;
       EXPECT_EQ(shapes[0].x, plain[0].x) << label;
       EXPECT_EQ(shapes[0].y, plain[0].y) << label;
+    }
+  }
+}
+
+// Four plane parameters and a height-anomaly surface convert a shapefile's
+// vertices through the same chain as a point file's: a three-vertex line with Z
+// in Gauss-Kruger comes out as the point file of its vertices does (which
+// geocvt writes to 0.1 mm).
+TEST(ShapefileConvert, PlaneAndHeightFitConvertVerticesAsPointFiles) {
+  TempDir dir;
+  const std::string gcp = kExamples + "/beijing54-gk20-wgs84-utm50n.gcp";
+  ASSERT_EQ(runGeocvt({"plane", "solve", "--src", kGaussKruger, "--dst", kUtm, "-i", gcp, "-o",
+                       dir.file("plane.gcd")})
+                .exitCode,
+            0);
+  // A surface N = 9.5 + 1e-5 (x - 450000) in UTM from four points.
+  writeFile(dir.file("heights.txt"),
+            "A 440000 4400000 100 90.6\nB 460000 4400000 100 90.4\n"
+            "C 440000 4450000 100 90.6\nD 460000 4450000 100 90.4\n");
+  ASSERT_EQ(runGeocvt({"height-fit", "solve", "--crs", kUtm, "-i", dir.file("heights.txt"), "-o",
+                       dir.file("surface.gcd")})
+                .exitCode,
+            0);
+  const double x[] = {476942.8541, 447903.6267, 445176.5292};
+  const double y[] = {4397428.9333, 4470547.0424, 4436667.2885};
+  const double z[] = {324.1781, 239.7273, 240.7470};
+  writeOneShape(dir, SHPT_ARCZ, 3, x, y, z);
+  std::string points;
+  for (int i = 0; i < 3; ++i)
+    points += "P" + std::to_string(i) + " " + std::to_string(x[i]) + " " + std::to_string(y[i]) +
+              " " + std::to_string(z[i]) + "\n";
+  writeFile(dir.file("in.txt"), points);
+  for (const std::string step : {"--plane", "--height-fit"}) {
+    const std::string file = dir.file(step == "--plane" ? "plane.gcd" : "surface.gcd");
+    const std::vector<std::string> base = {"convert", "--from", kGaussKruger, "--to",
+                                           kUtm,      step,     file};
+    std::vector<std::string> shapes = base, table = base;
+    for (const std::string& a :
+         {std::string("-i"), dir.file("in.shp"), std::string("-o"), dir.file("out.shp")})
+      shapes.push_back(a);
+    table.push_back("-i");
+    table.push_back(dir.file("in.txt"));
+    const auto converted = runGeocvt(shapes);
+    ASSERT_EQ(converted.exitCode, 0) << step << ": " << converted.err;
+    const auto reference = runGeocvt(table);
+    ASSERT_EQ(reference.exitCode, 0) << step << ": " << reference.err;
+    const auto out = readShapes(dir.file("out.shp"));
+    ASSERT_EQ(out.size(), 1u) << step;
+    ASSERT_EQ(out[0].x.size(), 3u) << step;
+    std::istringstream lines(reference.out);
+    for (int i = 0; i < 3; ++i) {
+      std::string id;
+      double ex = 0, ey = 0, ez = 0;
+      lines >> id >> ex >> ey >> ez;
+      EXPECT_NEAR(out[0].x[i], ex, 1e-4) << step << " vertex " << i;
+      EXPECT_NEAR(out[0].y[i], ey, 1e-4) << step << " vertex " << i;
+      EXPECT_NEAR(out[0].z[i], ez, 1e-4) << step << " vertex " << i;
     }
   }
 }
