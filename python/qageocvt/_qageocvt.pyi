@@ -93,6 +93,10 @@ class SevenParameterSolution:
     @property
     def standard_deviations(self) -> npt.NDArray[np.float64]: ...
     @property
+    def correlations(self) -> npt.NDArray[np.float64]: ...
+    @property
+    def redundancy(self) -> int: ...
+    @property
     def condition(self) -> float: ...
 
 class SevenParameters:
@@ -263,11 +267,12 @@ class HeightGrid:
     @staticmethod
     def load(path: _Path) -> HeightGrid: ...
     def save(self, path: _Path) -> None: ...
+    def save_gtx(self, path: _Path) -> None: ...
     @overload
     @staticmethod
     def build(
         points: npt.ArrayLike,
-        spacing: float | tuple[float, float],
+        spacing: float | tuple[float, float] | None = None,
         *,
         system: CoordinateSystem | None = None,
         residuals: Literal[False] = False,
@@ -276,7 +281,7 @@ class HeightGrid:
     @staticmethod
     def build(
         points: npt.ArrayLike,
-        spacing: float | tuple[float, float],
+        spacing: float | tuple[float, float] | None = None,
         *,
         system: CoordinateSystem | None = None,
         residuals: Literal[True],

@@ -1,7 +1,8 @@
 // qageocvt.HeightGrid: CQaAltCvt's grid of height corrections with its GeoID
-// files, the grid built from control points (buildGridFromControlPoints) and
+// files and GTX export, the grid built from control points (buildGridFromControlPoints) and
 // pickling by geometry and values.
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -21,9 +22,12 @@
 #include "PointArrays.h"
 #include "QuietListing.h"
 #include "conversion/ParameterFileLoaders.h"
+#include "geocvt/PlaneExtent.h"
 #include "height/GridBuildRefusal.h"
 #include "height/GridFromControlPoints.h"
 #include "height/GridInterpolation.h"
+#include "height/GtxFile.h"
+#include "height/HeightPointFile.h"
 
 namespace py = pybind11;
 
@@ -106,7 +110,11 @@ py::object build(const py::object& points, const py::object& spacing, const CQaG
     controls[i].altZ = v(i, 3);
   }
   double disX = 0, disY = 0;
-  if (py::isinstance<py::sequence>(spacing)) {
+  if (spacing.is_none()) {
+    PlaneExtent extent;
+    for (const HeightControlPoint& point : controls) extent.add(point.grdX, point.grdY);
+    disX = disY = defaultGridSpacing(extent);
+  } else if (py::isinstance<py::sequence>(spacing)) {
     std::tie(disX, disY) = spacing.cast<std::pair<double, double>>();
   } else {
     disX = disY = spacing.cast<double>();
@@ -180,12 +188,26 @@ void bindHeightGrid(py::module_& m) {
               throw LibraryError("cannot write height grid " + p);
           },
           py::arg("path"), "Writes a GeoID file.")
-      .def_static("build", &build, py::arg("points"), py::arg("spacing"), py::kw_only(),
-                  py::arg("system") = nullptr, py::arg("residuals") = false,
+      .def(
+          "save_gtx",
+          [](const CQaAltCvt& grid, const std::filesystem::path& path) {
+            const Geometry g = geometry(grid);
+            GridView view{g.lon0, g.lat0, g.dLon, g.dLat, g.nLon, g.nLat, {}};
+            if (g.values != nullptr)
+              view.values = {g.values, static_cast<std::size_t>(g.nLon) * g.nLat};
+            if (const int problem = writeGtxFile(path.string(), view))
+              throw LibraryError("cannot write " + path.string() + ": " + std::strerror(problem));
+          },
+          py::arg("path"),
+          "Writes the grid as GTX for PROJ's vgridshift, nodes without value as GTX's no-data "
+          "value.")
+      .def_static("build", &build, py::arg("points"), py::arg("spacing") = py::none(),
+                  py::kw_only(), py::arg("system") = nullptr, py::arg("residuals") = false,
                   "Builds a grid from control points, an (n, 4) array of x, y, ellipsoidal "
                   "height and local height, x and y in the coordinate system given (WGS84 "
                   "longitude and latitude in degrees when none); spacing (one number or "
-                  "(dx, dy)) is in the units of x and y. With residuals=True returns (grid, "
+                  "(dx, dy)) is in the units of x and y, by default a thirtieth of the points' "
+                  "smaller extent. With residuals=True returns (grid, "
                   "residuals): the grid's correction at each point minus the point's own. "
                   "Raises qageocvt.Error when the points give no grid.")
       .def_property_readonly(

@@ -77,6 +77,8 @@ struct Solution {
   py::array_t<bool> unusable;     // a value not finite, or a position not converted
   double sigma0 = 0;
   py::array_t<double> standard_deviations;  // of Dx, Dy, Dz, Rx, Ry, Rz, Scale
+  py::array_t<double> correlations;         // (7, 7), same order
+  int redundancy = 0;                       // 3m - 7 over the m points used
   double condition = 0;
 };
 
@@ -142,6 +144,9 @@ Solution solve(const py::object& src, const py::object& dst, const py::object& d
   }
   s.sigma0 = result.precision.sigma0;
   s.standard_deviations = py::array_t<double>(7, result.precision.std);
+  s.correlations =
+      py::array_t<double>({py::ssize_t{7}, py::ssize_t{7}}, &result.precision.correlation[0][0]);
+  s.redundancy = result.precision.redundancy;
   s.condition = result.condition;
   return s;
 }
@@ -185,6 +190,9 @@ void bindSevenParameters(py::module_& m) {
       .def_readonly("sigma0", &Solution::sigma0, "A-posteriori standard deviation of unit weight.")
       .def_readonly("standard_deviations", &Solution::standard_deviations,
                     "Of dx, dy, dz, rx, ry, rz, scale.")
+      .def_readonly("correlations", &Solution::correlations,
+                    "The parameters' correlation matrix, (7, 7) in the same order.")
+      .def_readonly("redundancy", &Solution::redundancy, "3m - 7 over the m points used.")
       .def_readonly("condition", &Solution::condition,
                     "Condition number of the scaled normal matrix.")
       .def("__repr__", [](const Solution& s) {

@@ -76,6 +76,22 @@ def test_build_agrees_with_geocvt(tmp_path, examples, geocvt):
     assert np.isfinite(residuals).all()
 
 
+def test_default_spacing_and_gtx_agree_with_geocvt(tmp_path, examples, geocvt):
+    # Without a spacing both take a thirtieth of the points' smaller extent; the
+    # GTX of the built grid is geocvt grid export's of the same grid, byte for byte.
+    cli_grid, cli_gtx, gtx = tmp_path / "cli.grd", tmp_path / "cli.gtx", tmp_path / "py.gtx"
+    geocvt("grid", "build", "--crs", str(examples / "wgs84-geodetic.gcd"), "-i",
+           str(examples / "height-points-wgs84.txt"), "--fill-mean", "-o", str(cli_grid))
+    geocvt("grid", "export", str(cli_grid), "-o", str(cli_gtx))
+    grid = qageocvt.HeightGrid.build(height_points(examples))
+    cli = qageocvt.HeightGrid.load(cli_grid)
+    assert (grid.origin, grid.spacing, grid.shape) == (cli.origin, cli.spacing, cli.shape)
+    grid.save_gtx(gtx)
+    assert gtx.read_bytes() == cli_gtx.read_bytes()
+    with pytest.raises(qageocvt.Error, match="cannot write"):
+        grid.save_gtx(tmp_path / "no-such-dir" / "g.gtx")
+
+
 def test_build_in_another_system_and_refusals(examples):
     points = height_points(examples)
     utm = qageocvt.CoordinateSystem.load(examples / "wgs84-utm50n.gcd")

@@ -116,6 +116,8 @@ def test_solve_agrees_with_geocvt(examples, geocvt):
                               solution.parameters.parameters):
         want = cli["parameters"][key]["value"]
         assert got == want, f"{name}: python {got}, geocvt {want}"
+    assert solution.sigma0 == cli["sigma0"] and solution.redundancy == cli["redundancy"]
+    assert solution.correlations.tolist() == cli["correlation"]
     statuses = [p["status"] for p in cli["points"]]
     assert solution.used.tolist() == [s == "used" for s in statuses], statuses
     assert solution.dropped.tolist() == [s == "dropped" for s in statuses], statuses
