@@ -665,6 +665,21 @@ TEST(PointTables, OtherGisFormatsAreRefusedWithTheRouteThatConvertsThem) {
     EXPECT_NE(r.err.find("ogr2ogr -ct"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(out)) << kind << ": nothing written";
   }
+  // A parameter file given for the points is named as one, without GDAL's route;
+  // a JSON array still reads as JSON.
+  for (const auto& [bytes, words] : std::vector<std::pair<std::string, std::string>>{
+           {"\r\n[Param7Inf]\r\nDx=1\r\n", "a parameter file (its first section is [Param7Inf])"},
+           {"[1, 2]\n", "it looks like JSON"},
+           {"[Param7Inf] 1 2\n", "it looks like JSON"}}) {
+    writeFile(dir.file("in.gpkg"), bytes);
+    const auto r = runGeocvt(
+        {"convert", "--from", kGeodetic, "--to", kUtm, "-i", dir.file("in.gpkg"), "-o", out});
+    EXPECT_EQ(r.exitCode, 2) << bytes;
+    EXPECT_NE(r.err.find(words), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ogr2ogr") == std::string::npos, words.starts_with("a parameter"))
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out)) << bytes << ": nothing written";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "InputKind.h"
 
+#include <cctype>
+
 namespace geocvt {
 
 std::string describeNonTable(std::string_view head) {
@@ -26,6 +28,20 @@ std::string describeNonTable(std::string_view head) {
     if (content.substr(0, signature.start.size()) == signature.start) return signature.kind;
   if (head.find('\0') != std::string_view::npos) return "a binary file";
   return {};
+}
+
+std::string iniSection(std::string_view head) {
+  const std::size_t first = head.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || head[first] != '[') return {};
+  const std::string_view line = head.substr(first, head.find_first_of("\r\n", first) - first);
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos || close == 1 ||
+      line.find_first_not_of(" \t", close + 1) != std::string_view::npos)
+    return {};
+  const std::string_view name = line.substr(1, close - 1);
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return {};
+  return std::string(name);
 }
 
 }  // namespace geocvt

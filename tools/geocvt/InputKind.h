@@ -13,6 +13,11 @@ namespace geocvt {
 // may be one.
 std::string describeNonTable(std::string_view head);
 
+// The section's name when the first bytes open an INI file ("[Param7Inf]" on a
+// line of its own, as geocvt's parameter and system files start); empty
+// otherwise, a JSON array included.
+std::string iniSection(std::string_view head);
+
 // How to convert what geocvt does not read: GDAL's ogr2ogr with geocvt's
 // pipeline.
 inline constexpr const char* kGdalRoute =

@@ -114,7 +114,13 @@ PointTableReader::PointTableReader(int fd, TableSettings settings, TableSchema s
 
 PointTableReader::LineKind PointTableReader::nextRecord() {
   if (m_nextLine == 0) {
-    if (const std::string kind = describeNonTable(m_lines.head(kSniffBytes)); !kind.empty()) {
+    const std::string_view head = m_lines.head(kSniffBytes);
+    if (const std::string section = iniSection(head); !section.empty()) {
+      m_message = "a parameter file (its first section is [" + section +
+                  "]), where a table of points was asked for";
+      return LineKind::refused;
+    }
+    if (const std::string kind = describeNonTable(head); !kind.empty()) {
       m_message = "not a point table (it looks like " + kind + ")";
       return LineKind::refused;
     }
